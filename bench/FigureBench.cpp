@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ExactCross.h"
+#include "kernel/Cross.h"
 #include "TangentialFigures.h"
 #include "Utmypoint.h"
 #include "Utmyrectangle.h"
@@ -78,7 +78,7 @@ bool PitotFloor(const TMyRectangle& figure) {
   for (std::size_t i = 0; i < 4; ++i) {
     // The inline cross product the figure test itself uses: the public Cross
     // is out of line, a call the figure test does not pay.
-    const double turn = incircle::detail::ExactSignCross(sides[i], sides[(i + 1) % 4]);
+    const double turn = incircle::kernel::ExactSignCross(sides[i], sides[(i + 1) % 4]);
     left += turn > 0 ? 1 : 0;
     right += turn < 0 ? 1 : 0;
   }

@@ -25,7 +25,7 @@
 
 #include "ExactOracle.h"
 #include "GeometryChecks.h"
-#include "Orientation.h"
+#include "kernel/TurnStages.h"
 #include "Renumbering.h"
 #include "Utmypoint.h"
 #include "Utmyrectangle.h"
@@ -167,8 +167,8 @@ void CheckConvexity(const Corners& corners) {
     const TMyPoint b = corners[(k + 1) % 4];
     const TMyPoint c = corners[(k + 2) % 4];
     const int exact = RationalTurn(a, b, c);
-    Require(orientation::Turn(a, b, c) == exact, "the turn of three corners is exact");
-    Require(orientation::ExpansionTurn(a, b, c) == exact,
+    Require(incircle::kernel::Turn(a, b, c) == exact, "the turn of three corners is exact");
+    Require(incircle::kernel::TurnExactStage(a, b, c) == exact,
             "the turn in expansion arithmetic is exact");
     left += exact > 0 ? 1 : 0;
     right += exact < 0 ? 1 : 0;

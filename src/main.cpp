@@ -3,9 +3,10 @@
 #include <cstring>
 #include <iostream>
 
-#include "KeyWait.h"
-#include "Utmypoint.h"
-#include "Utmyrectangle.h"
+#include <incircle/Utmypoint.h>
+#include <incircle/Utmyrectangle.h>
+
+#include "console/KeyWait.h"
 
 int main() {
   // The figure examined: to examine another, change these corners.
@@ -28,6 +29,6 @@ int main() {
     return 1;
   }
 
-  WaitForKeyPress();
+  incircle::console::WaitForKeyPress();
   return 0;
 }

@@ -11,7 +11,7 @@
 #include <limits>
 #include <numbers>
 
-#include "PowerOfTwoScaling.h"
+#include "kernel/PointScaling.h"
 #include "Utmypoint.h"
 
 namespace checks {
@@ -36,7 +36,7 @@ inline constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 }
 
 // The library's own: the largest coordinate magnitude of finite points.
-using ::LargestMagnitude;
+using incircle::kernel::LargestMagnitude;
 
 // The sign of a.x * b.y - a.y * b.x for finite a and b, decided exactly:
 // every double is an integer of at most 53 bits times a power of two, so

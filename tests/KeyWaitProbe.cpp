@@ -7,12 +7,12 @@
 
 #include <cstdio>
 
-#include "KeyWait.h"
+#include "console/KeyWait.h"
 
 int main() {
   std::puts("waiting");
   std::fflush(stdout);
-  WaitForKeyPress();
+  incircle::console::WaitForKeyPress();
   if (_kbhit() != 0) {
     std::printf("left unread: %d\n", _getch());
     return 3;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Orientation.h"
+#include "kernel/TurnStages.h"
 #include "Renumbering.h"
 #include "Utmyrectangle.h"
 
@@ -63,13 +63,13 @@ std::string Describe(std::initializer_list<TMyPoint> points) {
 // Every stage that gives an answer gives the exact one.
 void ExpectEveryStageExact(TMyPoint a, TMyPoint b, TMyPoint c) {
   const int exact = RationalTurn(a, b, c);
-  ASSERT_EQ(orientation::ExactTurn(a, b, c), exact) << Describe({a, b, c});
-  ASSERT_EQ(orientation::Turn(a, b, c), exact) << Describe({a, b, c});
-  ASSERT_EQ(orientation::ExpansionTurn(a, b, c), exact) << Describe({a, b, c});
-  if (const std::optional<int> sign = orientation::SecondStageSign(a, b, c)) {
+  ASSERT_EQ(incircle::kernel::AdaptiveTurn(a, b, c), exact) << Describe({a, b, c});
+  ASSERT_EQ(incircle::kernel::Turn(a, b, c), exact) << Describe({a, b, c});
+  ASSERT_EQ(incircle::kernel::TurnExactStage(a, b, c), exact) << Describe({a, b, c});
+  if (const std::optional<int> sign = incircle::kernel::TurnSecondStage(a, b, c)) {
     ASSERT_EQ(*sign, exact) << "second stage, " << Describe({a, b, c});
   }
-  const orientation::BoundedTurn filtered = orientation::BoundedTurnOfCorners(a, b, c);
+  const incircle::kernel::BoundedTurn filtered = incircle::kernel::TurnFilterOfCorners(a, b, c);
   if (std::fabs(filtered.turn) > filtered.bound) {
     ASSERT_EQ(filtered.turn > 0 ? 1 : -1, exact) << "filter, " << Describe({a, b, c});
   }
@@ -282,7 +282,7 @@ TEST(FigureConvexity, TheReviewsThreeCollinearCornersAnswerNo) {
                         TMyPoint(0x1.00c5ca1e51cd8p-3, 0x1.8128af2d7ab44p-2)};
   ASSERT_EQ(RationalTurn(corners[2], corners[3], corners[0]), 0);
   EXPECT_FALSE(AnyNumberingAnswersYes(corners));
-  EXPECT_EQ(orientation::Turn(corners[2], corners[3], corners[0]), 0);
+  EXPECT_EQ(incircle::kernel::Turn(corners[2], corners[3], corners[0]), 0);
 }
 
 // Three corners exactly on a line, the fourth placed so that the incircle of
@@ -342,7 +342,7 @@ TEST(FigureConvexity, DartsLessThanHalfAUnitDeepAnswerNoTheirConvexMirrorsYes) {
           ++convex;
           convexYes += EveryNumberingAnswersYes(corners) ? 1 : 0;
           for (std::size_t k = 0; k < 4; ++k) {
-            EXPECT_EQ(orientation::Turn(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4]),
+            EXPECT_EQ(incircle::kernel::Turn(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4]),
                       RationalTurn(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4]))
                 << where;
           }
@@ -419,11 +419,11 @@ TEST(ExactTurn, SecondStageDecidesNearlyCollinearCornersExactly) {
     const TMyPoint b(hair(random) * size, hair(random) * size);
     const TMyPoint c = a * -2.0;
     const int exact = RationalTurn(a, b, c);
-    const std::optional<int> sign = orientation::SecondStageSign(a, b, c);
+    const std::optional<int> sign = incircle::kernel::TurnSecondStage(a, b, c);
     if (sign) {
       ASSERT_EQ(*sign, exact) << Describe({a, b, c});
     }
-    ASSERT_EQ(orientation::ExactTurn(a, b, c), exact) << Describe({a, b, c});
+    ASSERT_EQ(incircle::kernel::AdaptiveTurn(a, b, c), exact) << Describe({a, b, c});
     // The second stage's measure of size: |h| + |p| + |q|, from the sides.
     const TMyPoint in = b - a;
     const TMyPoint out = c - b;
@@ -454,14 +454,14 @@ TEST(ExactTurn, SecondStageSearchForItsWorstCaseStaysWithinItsBound) {
   std::mt19937_64 random(41);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const auto errorOf = [](TMyPoint a, TMyPoint b, TMyPoint c) {
-    const std::optional<orientation::SecondStageTurn> stage =
-        orientation::SecondStageTurnOf(a, b, c);
+    const std::optional<incircle::kernel::TurnSecondStageParts> stage =
+        incircle::kernel::TurnSecondStagePartsOf(a, b, c);
     if (!stage || stage->sidesExact) {
       return 0.0;
     }
     const mpq_class exact = (mpq_class(b.x) - mpq_class(a.x)) * (mpq_class(c.y) - mpq_class(b.y)) -
                             (mpq_class(b.y) - mpq_class(a.y)) * (mpq_class(c.x) - mpq_class(b.x));
-    const orientation::BoundedTurn t = stage->bounded;
+    const incircle::kernel::BoundedTurn t = stage->bounded;
     if (std::fabs(t.turn) > t.bound) {
       EXPECT_EQ(t.turn > 0 ? 1 : -1, sgn(exact)) << Describe({a, b, c});
     }
@@ -514,14 +514,14 @@ TEST(ExactTurn, SecondStageNeverVouchesForATurnOfCollinearCorners) {
     for (const auto& [a, b, c] : {std::array<TMyPoint, 3>{line.start, line.middle, line.far},
                                   std::array<TMyPoint, 3>{line.middle, line.far, line.start},
                                   std::array<TMyPoint, 3>{line.far, line.start, line.middle}}) {
-      const std::optional<int> sign = orientation::SecondStageSign(a, b, c);
+      const std::optional<int> sign = incircle::kernel::TurnSecondStage(a, b, c);
       ASSERT_TRUE(!sign || *sign == 0) << Describe({a, b, c});
       exactSides += sign ? 1 : 0;
     }
   }
   // The start and the middle corner differ exactly; so do P, 2P and 4P.
   const TMyPoint p(0.1, -0.35);
-  EXPECT_EQ(orientation::SecondStageSign(p, p * 2, p * 4), 0);
+  EXPECT_EQ(incircle::kernel::TurnSecondStage(p, p * 2, p * 4), 0);
   std::printf("second stage: %d collinear triples with exact sides\n", exactSides);
 }
 
@@ -536,9 +536,9 @@ TEST(ExactTurn, ProductsFarBelowTheLargestStillCount) {
   const TMyPoint b(5527939700884757.0, 3416454622906707.0);
   const TMyPoint c(0x1p-30, 0.0);
   ASSERT_EQ(RationalTurn(a, b, TMyPoint(0, 0)), -1);
-  EXPECT_EQ(orientation::ExpansionTurn(a, b, c), RationalTurn(a, b, c));
-  EXPECT_EQ(orientation::ExpansionTurn(a, b, c), 1);
-  EXPECT_EQ(orientation::ExpansionTurn(a, b, TMyPoint(-0x1p-30, 0.0)), -1);
+  EXPECT_EQ(incircle::kernel::TurnExactStage(a, b, c), RationalTurn(a, b, c));
+  EXPECT_EQ(incircle::kernel::TurnExactStage(a, b, c), 1);
+  EXPECT_EQ(incircle::kernel::TurnExactStage(a, b, TMyPoint(-0x1p-30, 0.0)), -1);
   // The same at the ends of the range: every coordinate scaled by a power
   // of two keeps the sign.
   for (const int exponent : {-1000, -500, 400, 900}) {
@@ -546,7 +546,7 @@ TEST(ExactTurn, ProductsFarBelowTheLargestStillCount) {
       return TMyPoint(std::ldexp(p.x, exponent), std::ldexp(p.y, exponent));
     };
     if (std::isfinite(scaled(a).x) && scaled(c).x != 0.0) {
-      EXPECT_EQ(orientation::ExpansionTurn(scaled(a), scaled(b), scaled(c)), 1) << exponent;
+      EXPECT_EQ(incircle::kernel::TurnExactStage(scaled(a), scaled(b), scaled(c)), 1) << exponent;
     }
   }
 }
@@ -565,8 +565,8 @@ TEST(TurnFilter, SearchForItsWorstCaseStaysWithinTheBoundAndReachesHalfOfIt) {
     const std::array<TMyPoint, 3> p{line.start, line.middle, line.far};
     for (const auto& order : std::array<std::array<std::size_t, 3>, 6>{
              {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}}) {
-      const orientation::BoundedTurn t =
-          orientation::BoundedTurnOfCorners(p[order[0]], p[order[1]], p[order[2]]);
+      const incircle::kernel::BoundedTurn t =
+          incircle::kernel::TurnFilterOfCorners(p[order[0]], p[order[1]], p[order[2]]);
       EXPECT_LE(std::fabs(t.turn), t.bound) << Describe({line.start, line.middle, line.far});
       worst = std::max(worst, std::fabs(t.turn) / t.bound);
     }
@@ -617,7 +617,7 @@ TEST(TurnFilter, VouchesOnlyForExactSignsAndForMostTurnsClearOfItsBound) {
     const TMyPoint c =
         a + side * along(random) + TMyPoint(-side.y, side.x) * (offset(random) * kUnit * size);
     const int exact = RationalTurn(a, b, c);
-    const orientation::BoundedTurn t = orientation::BoundedTurnOfCorners(a, b, c);
+    const incircle::kernel::BoundedTurn t = incircle::kernel::TurnFilterOfCorners(a, b, c);
     const bool vouched = std::fabs(t.turn) > t.bound;
     if (vouched) {
       ASSERT_EQ(t.turn > 0 ? 1 : -1, exact) << Describe({a, b, c});
@@ -664,13 +664,13 @@ TEST(TurnFilter, SidesThatUnderflowWhenBroughtToUnitSizeNeedTheAbsolutePart) {
     };
     const TMyPoint in = side(a, b);
     const TMyPoint out = side(b, c);
-    const orientation::BoundedTurn t = orientation::BoundedTurnOf(in, out);
+    const incircle::kernel::BoundedTurn t = incircle::kernel::TurnFilter(in, out);
     const int exact = RationalTurn(a, b, c);
     if (std::fabs(t.turn) > t.bound) {
       ASSERT_EQ(t.turn > 0 ? 1 : -1, exact) << Describe({a, b, c});
     }
     const double relative =
-        orientation::kTurnErrorFactor * (std::fabs(in.x * out.y) + std::fabs(in.y * out.x));
+        incircle::kernel::kTurnFilterErrorFactor * (std::fabs(in.x * out.y) + std::fabs(in.y * out.x));
     const int sign = (t.turn > 0 ? 1 : 0) - (t.turn < 0 ? 1 : 0);
     relativeAloneWrong += std::fabs(t.turn) > relative && sign != exact ? 1 : 0;
   }
@@ -687,10 +687,10 @@ TEST(TurnFilter, VouchesForAnExactTurnOfNineSubnormalUnits) {
   const TMyPoint a(0, 0);
   const TMyPoint b(9 * unit, 0);
   const TMyPoint c(9 * unit, 1);
-  const orientation::BoundedTurn t = orientation::BoundedTurnOfCorners(a, b, c);
+  const incircle::kernel::BoundedTurn t = incircle::kernel::TurnFilterOfCorners(a, b, c);
   EXPECT_EQ(t.turn, 9 * unit);
   EXPECT_GT(t.turn, t.bound);
-  EXPECT_EQ(orientation::Turn(a, b, c), 1);
+  EXPECT_EQ(incircle::kernel::Turn(a, b, c), 1);
 }
 
 // A spike, two corners near (-2, 0) and one near (2, 0), times 2^1000,
@@ -704,16 +704,16 @@ TEST(TurnFilter, ASpikeWhoseSidesUnderflowNeedsTwoThirdsOfTheAbsolutePart) {
   const TMyPoint b(0x1.ffffffffffff5p+1000, -0x1.0000000008addp-75);
   const TMyPoint c(-0x1.ff92a57aad2f7p+1000, -0x1.5905b98p-103);
   const auto side = [](TMyPoint from, TMyPoint to) { return (to - from) * 0x1p-1000; };
-  const orientation::BoundedTurn t = orientation::BoundedTurnOf(side(a, b), side(b, c));
+  const incircle::kernel::BoundedTurn t = incircle::kernel::TurnFilter(side(a, b), side(b, c));
   const int exact = RationalTurn(a, b, c);
   ASSERT_NE(exact, 0);
   // The rounded sides turn the wrong way, by that much beyond the relative part.
-  const double relative = t.bound - orientation::kTurnUnderflowAllowance;
+  const double relative = t.bound - incircle::kernel::kTurnFilterUnderflowAllowance;
   EXPECT_EQ(t.turn > 0 ? 1 : -1, -exact);
   EXPECT_GE(std::fabs(t.turn) - relative, 0x1p-1072);
   // And the filter leaves the turn to the exact stages, which get it right.
   EXPECT_LE(std::fabs(t.turn), t.bound);
-  EXPECT_EQ(orientation::Turn(a, b, c), exact);
+  EXPECT_EQ(incircle::kernel::Turn(a, b, c), exact);
 }
 
 }  // namespace

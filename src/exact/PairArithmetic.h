@@ -8,9 +8,9 @@
 
 #include <cmath>
 
-#include "FloatingPointTarget.h"
+#include "exact/FloatingPointTarget.h"
 
-namespace incircle::detail {
+namespace incircle::exact {
 
 // The rounding error of p = x * y, exactly, without a fused multiply-add
 // (Dekker's product): for factors below 2^995 in magnitude, where the split
@@ -78,4 +78,4 @@ struct Pair {
   return FastTwoSum(q1, remainder / d.hi);
 }
 
-}  // namespace incircle::detail
+}  // namespace incircle::exact

@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <algorithm>
+// Multiplying by a power of two changes only the exponent of a double, so
+// numbers can be brought near unit size, worked on without overflow or
+// underflow, and brought back without rounding. (The exception, a number
+// pushed into the subnormal range, is one that is negligible next to the
+// largest one anyway.)
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 
-#include "Utmypoint.h"
-
-// Multiplying by a power of two changes only the exponent of a double, so
-// points can be brought near unit size, worked on without overflow or
-// underflow, and brought back without rounding a coordinate. (The exception,
-// a coordinate pushed into the subnormal range, is one that is negligible
-// next to the largest coordinate anyway.)
+namespace incircle::exact {
 
 [[nodiscard]] inline double ScaledByPowerOfTwo(double value, int exponent) noexcept {
   // Where 2^exponent is itself a normal double, a multiplication rounds
@@ -28,19 +26,6 @@
   return std::scalbn(value, exponent);
 }
 
-[[nodiscard]] inline TMyPoint ScaledByPowerOfTwo(TMyPoint p, int exponent) noexcept {
-  return {ScaledByPowerOfTwo(p.x, exponent), ScaledByPowerOfTwo(p.y, exponent)};
-}
-
-// The largest coordinate magnitude; finite points are assumed.
-[[nodiscard]] inline double LargestMagnitude(std::initializer_list<TMyPoint> points) noexcept {
-  double largest = 0.0;
-  for (const TMyPoint p : points) {
-    largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
-  }
-  return largest;
-}
-
 // The exponent that takes a non-zero finite magnitude into [1, 2). A normal
 // double carries it in its exponent field, read here without a call.
 [[nodiscard]] inline int UnitExponent(double magnitude) noexcept {
@@ -50,3 +35,10 @@
   }
   return -std::ilogb(magnitude);
 }
+
+// The exponent e with 2^e <= |value| < 2^(e + 1), for finite non-zero values.
+[[nodiscard]] inline int ExponentOf(double value) noexcept {
+  return -UnitExponent(std::fabs(value));
+}
+
+}  // namespace incircle::exact

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-namespace incircle::detail {
+namespace incircle::exact {
 
 // A number as a pair of doubles, hi + lo with |lo| at most half a unit in
 // the last place of hi, times 2^exponent.
@@ -36,4 +36,4 @@ struct ProductTerm {
 // sign of the exact sum.
 [[nodiscard]] ScaledPair ExactSumOfProducts(std::span<const ProductTerm> terms) noexcept;
 
-}  // namespace incircle::detail
+}  // namespace incircle::exact

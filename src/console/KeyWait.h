@@ -6,4 +6,8 @@
 // are both an interactive console or terminal and the program is in its
 // foreground. Returns at once otherwise, so that scripts, pipelines and
 // background jobs never hang. The console is left as it was found.
+namespace incircle::console {
+
 void WaitForKeyPress() noexcept;
+
+}  // namespace incircle::console

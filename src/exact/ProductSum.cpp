@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ExactProductSum.h"
+#include "exact/ProductSum.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <span>
 
-namespace incircle::detail {
+namespace incircle::exact {
 namespace {
 
 constexpr int kDigitBits = 26;
@@ -159,4 +159,4 @@ ScaledPair ExactSumOfProducts(std::span<const ProductTerm> terms) noexcept {
   return {sign * high, sign * low, (top - 5) * kDigitBits + kLowestBit};
 }
 
-}  // namespace incircle::detail
+}  // namespace incircle::exact

@@ -11,6 +11,7 @@
 
 #include "KeyWait.h"
 
+namespace incircle::console {
 namespace {
 
 // Settings written before any handler is installed; the handlers read them.
@@ -321,3 +322,5 @@ void WaitForKeyPress() noexcept {
   ReleaseSignals(signals);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
+
+}  // namespace incircle::console

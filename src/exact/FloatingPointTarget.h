@@ -6,6 +6,8 @@
 // What the target's floating point does with a product followed by a sum:
 // the one place where the geometry asks the compiler about the CPU.
 
+namespace incircle::exact {
+
 // Whether the target has a fused multiply-add: compilers then fuse products
 // into sums unless told otherwise, and std::fma is one instruction.
 #if defined(FP_FAST_FMA) || defined(__FP_FAST_FMA) || defined(__FMA__) || defined(__ARM_FEATURE_FMA)
@@ -13,6 +15,8 @@ inline constexpr bool kFusedMultiplyAdd = true;
 #else
 inline constexpr bool kFusedMultiplyAdd = false;
 #endif
+
+}  // namespace incircle::exact
 
 // Opens a function body whose products must each be rounded as written,
 // never fused into the sum that follows: what clang can be told for one

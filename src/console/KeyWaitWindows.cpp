@@ -4,6 +4,7 @@
 
 #include "KeyWait.h"
 
+namespace incircle::console {
 namespace {
 
 // Only a real console handle has a console mode: a file, a pipe or NUL has
@@ -29,3 +30,5 @@ void WaitForKeyPress() noexcept {
     static_cast<void>(_getch());
   }
 }
+
+}  // namespace incircle::console
