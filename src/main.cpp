@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include <incircle/Utmypoint.h>
+#include <incircle/Utmyrectangle.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-
-#include <incircle/Utmypoint.h>
-#include <incircle/Utmyrectangle.h>
 
 #include "console/KeyWait.h"
 

@@ -76,9 +76,8 @@ constexpr double kPairCrossFilterShare = 0x1p-35;
   const Pair left = exact::TwoProduct(u.x.hi, w.y.hi);
   const Pair right = exact::TwoProduct(u.y.hi, w.x.hi);
   const Pair lead = exact::TwoSum(left.hi, -right.hi);
-  const double parts =
-      ((u.x.hi * w.y.lo + u.x.lo * w.y.hi) - (u.y.hi * w.x.lo + u.y.lo * w.x.hi)) +
-      (u.x.lo * w.y.lo - u.y.lo * w.x.lo);
+  const double parts = ((u.x.hi * w.y.lo + u.x.lo * w.y.hi) - (u.y.hi * w.x.lo + u.y.lo * w.x.hi)) +
+                       (u.x.lo * w.y.lo - u.y.lo * w.x.lo);
   const Pair value = exact::TwoSum(lead.hi, ((lead.lo + left.lo) - right.lo) + parts);
   const double size = std::fabs(left.hi) + std::fabs(right.hi);
   if (!(std::fabs(value.hi) >= kPairCrossFilterShare * size)) {

@@ -28,9 +28,7 @@ using exact::ProductError;
 using exact::ProductTerm;
 using exact::TwoSum;
 
-[[nodiscard]] int SignOf(double value) noexcept {
-  return value > 0.0 ? 1 : (value < 0.0 ? -1 : 0);
-}
+[[nodiscard]] int SignOf(double value) noexcept { return value > 0.0 ? 1 : (value < 0.0 ? -1 : 0); }
 
 // The sign of an exact sum of products of coordinates.
 [[nodiscard]] int SignOf(std::span<const ProductTerm> terms) noexcept {
@@ -45,7 +43,7 @@ using exact::TwoSum;
 }  // namespace
 
 std::optional<TurnSecondStageParts> TurnSecondStagePartsOf(TMyPoint a, TMyPoint b,
-                                                          TMyPoint c) noexcept {
+                                                           TMyPoint c) noexcept {
   if (!InSecondStageRange(a, b, c)) {
     return std::nullopt;
   }

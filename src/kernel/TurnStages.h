@@ -42,7 +42,7 @@ struct TurnSecondStageParts {
 
 // No value outside kTurnSecondStageRange.
 [[nodiscard]] std::optional<TurnSecondStageParts> TurnSecondStagePartsOf(TMyPoint a, TMyPoint b,
-                                                                        TMyPoint c) noexcept;
+                                                                         TMyPoint c) noexcept;
 
 // The second stage's sign of the turn of a, b, c, or no value when it
 // cannot vouch for one (or outside kTurnSecondStageRange).
