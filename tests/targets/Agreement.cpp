@@ -23,8 +23,8 @@
 #endif
 constexpr bool kFusedMultiplyAdd = false;
 double ProductError(double x, double y, double p) { return x * y - p; }
-double KahanCross(double a, double b) { return a - b; }
-double CrossOfTiedProducts(double a, double b) { return a + b; }
+double ExactSignCross(double a, double b) { return a - b; }
+double FaithfulCross(double a, double b) { return a + b; }
 
 namespace {
 
@@ -93,7 +93,7 @@ std::string Verdicts(std::mt19937_64& random) {
 
 int main() {
   std::printf("the program's own names: %d %g %g %g\n", static_cast<int>(kFusedMultiplyAdd),
-              ProductError(3, 5, 14), KahanCross(2, 1), CrossOfTiedProducts(1, 1));
+              ProductError(3, 5, 14), ExactSignCross(2, 1), FaithfulCross(1, 1));
   std::mt19937_64 random(2026);
   std::printf("Cross signs: %s\n", CrossSigns(random).c_str());
   PrintCrossings(random);
