@@ -15,15 +15,15 @@
 #include <sstream>
 #include <string>
 
-#include "ExtremeCorners.h"
+#include "Figures.h"
 #include "Renumbering.h"
 #include "Utmyrectangle.h"
 
 namespace {
 
-using extreme::kDegree;
-using extreme::kPi;
-using extreme::Outline;
+using figures::kDegree;
+using figures::kPi;
+using figures::Outline;
 
 [[nodiscard]] long double Wide(double value) { return static_cast<long double>(value); }
 
@@ -108,12 +108,12 @@ class FigureLimits : public testing::Test {
     const std::size_t towards = (corner + (random_() % 2 == 0 ? 1 : 3)) % 4;
     const auto slide = [&](long double by) { return SlidBy(o, corner, towards, by); };
     constexpr long double kTrial = 1e-3L;
-    const long double perUnitSlide = extreme::PitotDefect(slide(kTrial)) / kTrial;
+    const long double perUnitSlide = figures::PitotDefect(slide(kTrial)) / kTrial;
     return slide(defect / perUnitSlide);
   }
 
   Outline Tangential(long double angle, std::size_t at) {
-    return extreme::AroundTheUnitCircle(extreme::CornerAngles(angle, at, random_),
+    return figures::AroundTheUnitCircle(figures::CornerAngles(angle, at, random_),
                                         Uniform(0, 2 * kPi));
   }
 
@@ -129,7 +129,7 @@ class FigureLimits : public testing::Test {
     }
     if (verdict != expected && ++wrong_ <= 5) {
       ADD_FAILURE() << what << ": expected " << expected << " for " << Describe(figure)
-                    << "(defect " << static_cast<double>(extreme::PitotDefect(figure)) << ")";
+                    << "(defect " << static_cast<double>(figures::PitotDefect(figure)) << ")";
     }
   }
 
@@ -182,7 +182,7 @@ TEST_F(FigureLimits, SlidFiguresWithOneExtremeCornerLoseIt) {
       const long double defect = std::pow(10.0L, Uniform(-8, -2));
       const Outline figure =
           Placed(Slid(Tangential(degrees * kDegree, AnyCorner()), defect), AnyPlacement(1e6L));
-      if (extreme::PitotDefect(figure) >= 1e-8L) {
+      if (figures::PitotDefect(figure) >= 1e-8L) {
         Expect(figure, false, DegreesText(degrees));
       }
     }
@@ -193,7 +193,7 @@ TEST_F(FigureLimits, SlidOrdinaryFiguresLoseItDownToATrillionth) {
   for (int i = 0; i < 60000; ++i) {
     const long double defect = std::pow(10.0L, Uniform(-12, -6));
     const Outline figure = Placed(Slid(Ordinary(), defect), AnyPlacement(1e3L));
-    if (extreme::PitotDefect(figure) >= 1e-12L) {
+    if (figures::PitotDefect(figure) >= 1e-12L) {
       Expect(figure, false, "ordinary corners");
     }
   }
@@ -207,7 +207,7 @@ TEST_F(FigureLimits, SlidOrdinaryFiguresAt1e3SizesLoseItAtATrillionth) {
     const long double defect = std::pow(10.0L, Uniform(-12, std::log10(2e-12L)));
     const Outline figure = Placed(Slid(Ordinary(), defect),
                                   {1e3L, std::uniform_int_distribution<int>(-50, 50)(random_)});
-    if (extreme::PitotDefect(figure) >= 1e-12L) {
+    if (figures::PitotDefect(figure) >= 1e-12L) {
       Expect(figure, false, "ordinary corners 1e3 sizes away");
     }
   }

@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "ExactOracle.h"
-#include "ExtremeCorners.h"
 #include "FigureSearch.h"
+#include "Figures.h"
 
 namespace {
 
-using extreme::kDegree;
-using extreme::kPi;
-using extreme::Outline;
+using figures::kDegree;
+using figures::kPi;
+using figures::Outline;
 using Parameters = std::vector<long double>;
 
 constexpr long double kNotInFamily = std::numeric_limits<long double>::quiet_NaN();
@@ -89,7 +89,7 @@ std::array<Slide, 4> SlidesTo(const Outline& o, std::size_t corner, long double 
   for (const std::size_t towards : {(corner + 1) % 4, (corner + 3) % 4}) {
     constexpr long double kTrial = 1e-3L;
     const long double perUnitSlide =
-        extreme::PitotDefect(search::SlidBy(o, corner, towards, kTrial)) / kTrial;
+        figures::PitotDefect(search::SlidBy(o, corner, towards, kTrial)) / kTrial;
     for (const long double sign : {1.0L, -1.0L}) {
       slides[k++] = {towards, sign * far / perUnitSlide};
     }
@@ -116,7 +116,7 @@ long double LargestCoordinate(const Outline& o) {
 long double LargestOverPerimeter(const Outline& o) {
   long double perimeter = 0;
   for (std::size_t k = 0; k < 4; ++k) {
-    perimeter += extreme::SideLength(o, k);
+    perimeter += figures::SideLength(o, k);
   }
   return LargestCoordinate(o) / perimeter;
 }
@@ -138,7 +138,7 @@ Edge WorstEdge(const Outline& unplaced, std::size_t corner, const Placement& pla
         },
         slide.by);
     if (edge) {
-      const long double defect = extreme::PitotDefect(*edge);
+      const long double defect = figures::PitotDefect(*edge);
       worst.defect = std::max(worst.defect, defect);
       worst.ofProvenBound =
           std::max(worst.ofProvenBound, defect / ProvenDefect(LargestOverPerimeter(*edge)));
@@ -199,7 +199,7 @@ std::optional<Drawn> Draw(const Family& f, const Parameters& p) {
   }
   const long double away =
       f.nearest == f.farthest ? f.nearest : search::Logarithmic(p[5], f.nearest, f.farthest);
-  const Outline unplaced = extreme::AroundTheUnitCircle(*angles, 2 * kPi * p[3]);
+  const Outline unplaced = figures::AroundTheUnitCircle(*angles, 2 * kPi * p[3]);
   // No larger than 10^300 where it lies, however sharp its corner.
   long double size = 0;
   for (const TMyPoint corner : unplaced) {
@@ -274,20 +274,20 @@ INSTANTIATE_TEST_SUITE_P(
 // second term. Theorem 3 bounds it by 1 for any figure whose coordinates lie
 // within 2^-53 of the largest of a tangential one's.
 long double RoundedCornerUnits(const Outline& f) {
-  using extreme::Wide;
+  using figures::Wide;
   const auto unit = [](Wide v) {
     const long double length = std::hypot(v.x, v.y);
     return Wide{v.x / length, v.y / length};
   };
   const auto cross = [](Wide a, Wide b) { return a.x * b.y - a.y * b.x; };
   const auto size = [](Wide v) { return std::hypot(v.x, v.y); };
-  const Wide first = extreme::Difference(f[1], f[0]);
-  const Wide second = extreme::Difference(f[2], f[1]);
+  const Wide first = figures::Difference(f[1], f[0]);
+  const Wide second = figures::Difference(f[2], f[1]);
   const long double turn = cross(first, second) > 0 ? 1 : -1;
   std::array<Wide, 4> along{};
   for (std::size_t i = 0; i < 4; ++i) {
-    const Wide next = unit(extreme::Difference(f[(i + 1) % 4], f[i]));
-    const Wide previous = unit(extreme::Difference(f[(i + 3) % 4], f[i]));
+    const Wide next = unit(figures::Difference(f[(i + 1) % 4], f[i]));
+    const Wide previous = unit(figures::Difference(f[(i + 3) % 4], f[i]));
     const Wide sum{next.x + previous.x, next.y + previous.y};
     const Wide difference{next.x - previous.x, next.y - previous.y};
     along[i] = {sum.x - turn * difference.y, sum.y + turn * difference.x};
@@ -299,7 +299,7 @@ long double RoundedCornerUnits(const Outline& f) {
   const auto crossing = [&](std::size_t a, std::size_t b) {
     const Wide u = along[a];
     const Wide v = along[b];
-    const Wide between = extreme::Difference(f[b], f[a]);
+    const Wide between = figures::Difference(f[b], f[a]);
     const long double t = cross(between, v) / cross(u, v);
     return Crossing{
         {static_cast<long double>(f[a].x) + t * u.x, static_cast<long double>(f[a].y) + t * u.y},

@@ -5,7 +5,7 @@
 // deterministic hill climb over the parameters of a family of figures, and
 // the bisection of a slide of one corner to the edge where the verdict
 // turns. The figures are drawn around a known circle in long double and
-// rounded once (ExtremeCorners.h); their defects and the limit that their
+// rounded once (Figures.h); their defects and the limit that their
 // rounding sets are measured in long double.
 
 #include <algorithm>
@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "ExtremeCorners.h"
+#include "Figures.h"
 #include "Utmyrectangle.h"
 
 namespace search {
 
-using extreme::Outline;
+using figures::Outline;
 
 [[nodiscard]] inline bool Verdict(const Outline& corners) {
   TMyRectangle figure;
@@ -50,10 +50,10 @@ using extreme::Outline;
 // perimeter: no test of the corners as doubles can tell defects apart more
 // finely than this.
 [[nodiscard]] inline long double PhysicalLimit(const Outline& o) {
-  std::array<extreme::Wide, 4> unit{};
+  std::array<figures::Wide, 4> unit{};
   long double perimeter = 0;
   for (std::size_t k = 0; k < 4; ++k) {
-    const extreme::Wide side = extreme::Difference(o[(k + 1) % 4], o[k]);
+    const figures::Wide side = figures::Difference(o[(k + 1) % 4], o[k]);
     const long double length = std::hypot(side.x, side.y);
     unit[k] = {side.x / length, side.y / length};
     perimeter += length;
@@ -66,8 +66,8 @@ using extreme::Outline;
   for (std::size_t i = 0; i < 4; ++i) {
     // Sides i - 1 and i enter the defect with opposite signs, and corner i
     // ends the one and starts the other.
-    const extreme::Wide before = unit[(i + 3) % 4];
-    const extreme::Wide after = unit[i];
+    const figures::Wide before = unit[(i + 3) % 4];
+    const figures::Wide after = unit[i];
     change += std::fabs(before.x + after.x) * halfUlp(o[i].x) +
               std::fabs(before.y + after.y) * halfUlp(o[i].y);
   }
@@ -101,7 +101,7 @@ using SlidFigure = std::function<Outline(long double)>;
 // The defect of the figure at that edge; 0 when there is none.
 [[nodiscard]] inline long double EdgeDefect(const SlidFigure& figure, long double far) {
   const std::optional<Outline> edge = EdgeFigure(figure, far);
-  return edge ? extreme::PitotDefect(*edge) : 0;
+  return edge ? figures::PitotDefect(*edge) : 0;
 }
 
 // One corner slid along the line to one of its neighbours by `by` of that
@@ -109,7 +109,7 @@ using SlidFigure = std::function<Outline(long double)>;
 [[nodiscard]] inline Outline SlidBy(const Outline& o, std::size_t corner, std::size_t towards,
                                     long double by) {
   Outline moved = o;
-  const extreme::Wide side = extreme::Difference(o[towards], o[corner]);
+  const figures::Wide side = figures::Difference(o[towards], o[corner]);
   moved[corner] =
       TMyPoint(static_cast<double>(static_cast<long double>(o[corner].x) + side.x * by),
                static_cast<double>(static_cast<long double>(o[corner].y) + side.y * by));

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Tangential figures with one corner at the limits, sharp or nearly
-// straight, drawn from their corner angles rather than from arcs, so that
-// neither kind loses its angle to cancellation; and the Pitot defect of a
-// figure measured in long double, relative to its first corner.
+// Tangential figures, drawn around a known circle of radius 1 at the
+// origin: four tangent points, a corner where the tangents of neighbouring
+// points meet. Two ways to draw them: from random arcs in double, for
+// ordinary corners; and from the corner angles in long double, with one
+// corner at the limits, sharp or nearly straight, so that neither kind
+// loses its angle to cancellation. And the Pitot defect of a figure
+// measured in long double, relative to its first corner.
 
 #include <array>
 #include <cmath>
@@ -14,12 +17,36 @@
 
 #include "Utmypoint.h"
 
-namespace extreme {
+namespace figures {
 
 using Outline = std::array<TMyPoint, 4>;
 
 inline constexpr long double kPi = std::numbers::pi_v<long double>;
 inline constexpr long double kDegree = kPi / 180;
+
+// The angle at a corner is 180 degrees less the arc between its two tangent
+// points, so arcs between 10 and 170 degrees give corners between 170 and 10.
+// Drawn in double, from the degree rounded to double: the seeded tests
+// depend on exactly these figures.
+[[nodiscard]] inline Outline DrawnAroundTheUnitCircle(std::mt19937_64& random) {
+  constexpr auto degree = static_cast<double>(kDegree);
+  std::uniform_real_distribution<double> arc(10 * degree, 170 * degree);
+  std::array<double, 4> arcs{};
+  do {
+    arcs = {arc(random), arc(random), arc(random), 0.0};
+    arcs[3] = 2 * std::numbers::pi - arcs[0] - arcs[1] - arcs[2];
+  } while (arcs[3] < 10 * degree || arcs[3] > 170 * degree);
+
+  double tangentAt = std::uniform_real_distribution<double>(0, 2 * std::numbers::pi)(random);
+  Outline outline;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double cornerAt = tangentAt + arcs[i] / 2;
+    const double distance = 1 / std::cos(arcs[i] / 2);
+    outline[i] = TMyPoint(distance * std::cos(cornerAt), distance * std::sin(cornerAt));
+    tangentAt += arcs[i];
+  }
+  return outline;
+}
 
 // Four corner angles (radians) that add up to a full turn: the one at
 // `extreme` is given, the others drawn between 5 and 175 degrees.
@@ -87,4 +114,4 @@ struct Wide {
   return std::fabs(a + c - b - d) / (a + b + c + d);
 }
 
-}  // namespace extreme
+}  // namespace figures
