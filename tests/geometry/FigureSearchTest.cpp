@@ -32,6 +32,8 @@ namespace {
 using figures::kDegree;
 using figures::kPi;
 using figures::Outline;
+using figures::Placed;
+using figures::Placement;
 using Parameters = std::vector<long double>;
 
 constexpr long double kNotInFamily = std::numeric_limits<long double>::quiet_NaN();
@@ -50,29 +52,6 @@ std::optional<std::array<long double, 4>> Angles(long double first, long double 
   return angles;
 }
 
-struct Placement {
-  long double away = 0;       // the distance from the origin, in sizes of the figure
-  long double direction = 0;  // radians
-  int decimalExponent = 0;    // the scale
-};
-
-// Moved and scaled in long double, rounded once.
-Outline Placed(const Outline& o, const Placement& placement) {
-  long double size = 0;
-  for (const TMyPoint p : o) {
-    size = std::max(size, std::hypot(static_cast<long double>(p.x), static_cast<long double>(p.y)));
-  }
-  const long double shiftX = placement.away * size * std::cos(placement.direction);
-  const long double shiftY = placement.away * size * std::sin(placement.direction);
-  const long double scale = std::pow(10.0L, static_cast<long double>(placement.decimalExponent));
-  Outline placed;
-  for (std::size_t i = 0; i < 4; ++i) {
-    placed[i] = TMyPoint(static_cast<double>((static_cast<long double>(o[i].x) + shiftX) * scale),
-                         static_cast<double>((static_cast<long double>(o[i].y) + shiftY) * scale));
-  }
-  return placed;
-}
-
 int Scale(long double parameter) { return static_cast<int>(std::lround(-300 + 600 * parameter)); }
 
 // The slides that the edge is sought along: one corner, towards either
@@ -89,7 +68,7 @@ std::array<Slide, 4> SlidesTo(const Outline& o, std::size_t corner, long double 
   for (const std::size_t towards : {(corner + 1) % 4, (corner + 3) % 4}) {
     constexpr long double kTrial = 1e-3L;
     const long double perUnitSlide =
-        figures::PitotDefect(search::SlidBy(o, corner, towards, kTrial)) / kTrial;
+        figures::PitotDefect(figures::SlidBy(o, corner, towards, kTrial)) / kTrial;
     for (const long double sign : {1.0L, -1.0L}) {
       slides[k++] = {towards, sign * far / perUnitSlide};
     }
@@ -134,7 +113,7 @@ Edge WorstEdge(const Outline& unplaced, std::size_t corner, const Placement& pla
   for (const Slide slide : SlidesTo(unplaced, corner, far)) {
     const std::optional<Outline> edge = search::EdgeFigure(
         [&](long double by) {
-          return Placed(search::SlidBy(unplaced, corner, slide.towards, by), placement);
+          return Placed(figures::SlidBy(unplaced, corner, slide.towards, by), placement);
         },
         slide.by);
     if (edge) {
@@ -155,13 +134,13 @@ long double LeastRoom(const Outline& unplaced, std::size_t corner, const Placeme
   const long double limit = search::PhysicalLimit(Placed(unplaced, placement));
   long double least = std::numeric_limits<long double>::infinity();
   for (const Slide slide : SlidesTo(unplaced, corner, far)) {
-    least = std::min(least, search::EdgeDefect(
-                                [&](long double by) {
-                                  return Placed(search::SlidBy(unplaced, corner, slide.towards, by),
-                                                placement);
-                                },
-                                slide.by) /
-                                limit);
+    least = std::min(
+        least, search::EdgeDefect(
+                   [&](long double by) {
+                     return Placed(figures::SlidBy(unplaced, corner, slide.towards, by), placement);
+                   },
+                   slide.by) /
+                   limit);
   }
   return least;
 }
@@ -208,7 +187,9 @@ std::optional<Drawn> Draw(const Family& f, const Parameters& p) {
   }
   const int largestScale = 300 - static_cast<int>(std::ceil(std::log10(size * (1 + away))));
   return Drawn{unplaced,
-               {away, 2 * kPi * p[4], std::min(Scale(p[6]), largestScale)},
+               {.away = away,
+                .direction = 2 * kPi * p[4],
+                .decimalExponent = std::min(Scale(p[6]), largestScale)},
                std::min<std::size_t>(3, static_cast<std::size_t>(4 * p[7]))};
 }
 
@@ -345,9 +326,9 @@ TEST_P(Room, EveryTangentialFigureAnswersYes) {
         }
         ++tangential;
         const Outline figure = Placed(drawn->unplaced, drawn->placement);
-        if (!search::Verdict(figure) && ++refused <= 5) {
+        if (!figures::Verdict(figure) && ++refused <= 5) {
           ADD_FAILURE() << family.name
-                        << ": a tangential figure answers no: " << search::Describe(figure);
+                        << ": a tangential figure answers no: " << figures::Describe(figure);
         }
         return RoundedCornerUnits(figure);
       },
@@ -438,7 +419,7 @@ TEST(ExactlyTangentialFigures, AreTangentialToTheExactOracle) {
         exact[i] = {static_cast<std::int64_t>((*figure)[i].x),
                     static_cast<std::int64_t>((*figure)[i].y)};
       }
-      EXPECT_TRUE(oracle::HasIncircle(exact)) << search::Describe(*figure);
+      EXPECT_TRUE(oracle::HasIncircle(exact)) << figures::Describe(*figure);
       ++checked;
     }
   }
@@ -459,9 +440,9 @@ TEST_P(ExactlyTangential, AlwaysAnswersYes) {
           return kNotInFamily;
         }
         ++tried;
-        if (!search::Verdict(*figure) && ++refused <= 5) {
+        if (!figures::Verdict(*figure) && ++refused <= 5) {
           ADD_FAILURE() << family.name << ": an exactly tangential figure answers no: "
-                        << search::Describe(*figure);
+                        << figures::Describe(*figure);
         }
         return -LeastRoom(*figure, std::min<std::size_t>(3, static_cast<std::size_t>(4 * p[7])),
                           Placement{}, 1e-2L);

@@ -13,37 +13,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "Figures.h"
-#include "Utmyrectangle.h"
 
 namespace search {
 
 using figures::Outline;
-
-[[nodiscard]] inline bool Verdict(const Outline& corners) {
-  TMyRectangle figure;
-  figure.corners = corners;
-  return figure.CanInscribeCircle();
-}
-
-// The corners in hexadecimal, exactly.
-[[nodiscard]] inline std::string Describe(const Outline& o) {
-  std::string text;
-  for (const TMyPoint p : o) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "(%a, %a) ", p.x, p.y);
-    text += buffer.data();
-  }
-  return text;
-}
 
 // How much moving every coordinate by half a unit in its last place can
 // change the figure's Pitot defect, to first order and relative to its
@@ -83,17 +63,17 @@ using SlidFigure = std::function<Outline(long double)>;
 // that answers no. When the figure does not answer yes even unslid, none;
 // when it still does at `far`, the figure there.
 [[nodiscard]] inline std::optional<Outline> EdgeFigure(const SlidFigure& figure, long double far) {
-  if (!Verdict(figure(0))) {
+  if (!figures::Verdict(figure(0))) {
     return std::nullopt;
   }
-  if (Verdict(figure(far))) {
+  if (figures::Verdict(figure(far))) {
     return figure(far);
   }
   long double yes = 0;
   long double no = far;
   for (int step = 0; step < 64; ++step) {
     const long double middle = (yes + no) / 2;
-    (Verdict(figure(middle)) ? yes : no) = middle;
+    (figures::Verdict(figure(middle)) ? yes : no) = middle;
   }
   return figure(yes);
 }
@@ -102,18 +82,6 @@ using SlidFigure = std::function<Outline(long double)>;
 [[nodiscard]] inline long double EdgeDefect(const SlidFigure& figure, long double far) {
   const std::optional<Outline> edge = EdgeFigure(figure, far);
   return edge ? figures::PitotDefect(*edge) : 0;
-}
-
-// One corner slid along the line to one of its neighbours by `by` of that
-// side, in long double, and rounded once.
-[[nodiscard]] inline Outline SlidBy(const Outline& o, std::size_t corner, std::size_t towards,
-                                    long double by) {
-  Outline moved = o;
-  const figures::Wide side = figures::Difference(o[towards], o[corner]);
-  moved[corner] =
-      TMyPoint(static_cast<double>(static_cast<long double>(o[corner].x) + side.x * by),
-               static_cast<double>(static_cast<long double>(o[corner].y) + side.y * by));
-  return moved;
 }
 
 // The best of a hill climb over parameters in [0, 1]: from each of a few

@@ -6,16 +6,21 @@
 // points meet. Two ways to draw them: from random arcs in double, for
 // ordinary corners; and from the corner angles in long double, with one
 // corner at the limits, sharp or nearly straight, so that neither kind
-// loses its angle to cancellation. And the Pitot defect of a figure
-// measured in long double, relative to its first corner.
+// loses its angle to cancellation. And what the tests do with them: place
+// them anywhere at any scale, slide a corner, measure the Pitot defect in
+// long double, ask the figure test, and describe the corners exactly.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <numbers>
 #include <random>
+#include <string>
 
 #include "Utmypoint.h"
+#include "Utmyrectangle.h"
 
 namespace figures {
 
@@ -112,6 +117,63 @@ struct Wide {
   const long double c = SideLength(o, 2);
   const long double d = SideLength(o, 3);
   return std::fabs(a + c - b - d) / (a + b + c + d);
+}
+
+// Where a figure is put: moved `away` of its sizes (its largest distance of
+// a corner from the origin) from the origin, in the direction `direction`,
+// and scaled by 10^decimalExponent.
+struct Placement {
+  long double away = 0;
+  long double direction = 0;  // radians
+  int decimalExponent = 0;
+};
+
+// Moved and scaled in long double, rounded once.
+[[nodiscard]] inline Outline Placed(const Outline& o, const Placement& placement) {
+  long double size = 0;
+  for (const TMyPoint p : o) {
+    size = std::max(size, std::hypot(static_cast<long double>(p.x), static_cast<long double>(p.y)));
+  }
+  const long double shiftX = placement.away * size * std::cos(placement.direction);
+  const long double shiftY = placement.away * size * std::sin(placement.direction);
+  const long double scale = std::pow(10.0L, static_cast<long double>(placement.decimalExponent));
+  Outline placed;
+  for (std::size_t i = 0; i < 4; ++i) {
+    placed[i] = TMyPoint(static_cast<double>((static_cast<long double>(o[i].x) + shiftX) * scale),
+                         static_cast<double>((static_cast<long double>(o[i].y) + shiftY) * scale));
+  }
+  return placed;
+}
+
+// One corner slid along the line to one of its neighbours by `by` of that
+// side, in long double, and rounded once.
+[[nodiscard]] inline Outline SlidBy(const Outline& o, std::size_t corner, std::size_t towards,
+                                    long double by) {
+  Outline moved = o;
+  const Wide side = Difference(o[towards], o[corner]);
+  moved[corner] =
+      TMyPoint(static_cast<double>(static_cast<long double>(o[corner].x) + side.x * by),
+               static_cast<double>(static_cast<long double>(o[corner].y) + side.y * by));
+  return moved;
+}
+
+// The figure test's answer for these corners.
+[[nodiscard]] inline bool Verdict(const Outline& corners) {
+  TMyRectangle figure;
+  figure.corners = corners;
+  return figure.CanInscribeCircle();
+}
+
+// The corners in hexadecimal, exactly: a figure that fails can be copied
+// from the message into a test, bit for bit.
+[[nodiscard]] inline std::string Describe(const Outline& o) {
+  std::string text;
+  for (const TMyPoint p : o) {
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "(%a, %a) ", p.x, p.y);
+    text += buffer.data();
+  }
+  return text;
 }
 
 }  // namespace figures
