@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "kernel/Cross.h"
-#include "TangentialFigures.h"
+#include "Figures.h"
 #include "Utmypoint.h"
 #include "Utmyrectangle.h"
 

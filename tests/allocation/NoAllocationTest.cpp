@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "TangentialFigures.h"
+#include "Figures.h"
 #include "Utmypoint.h"
 #include "Utmyrectangle.h"
 

@@ -5,7 +5,7 @@
 // deterministic hill climb over the parameters of a family of figures, and
 // the bisection of a slide of one corner to the edge where the verdict
 // turns. The figures are drawn around a known circle in long double and
-// rounded once (ExtremeCorners.h); their defects and the limit that their
+// rounded once (Figures.h); their defects and the limit that their
 // rounding sets are measured in long double.
 
 #include <algorithm>
@@ -13,47 +13,27 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <random>
-#include <string>
 #include <vector>
 
-#include "ExtremeCorners.h"
-#include "Utmyrectangle.h"
+#include "Figures.h"
 
 namespace search {
 
-using extreme::Outline;
-
-[[nodiscard]] inline bool Verdict(const Outline& corners) {
-  TMyRectangle figure;
-  figure.corners = corners;
-  return figure.CanInscribeCircle();
-}
-
-// The corners in hexadecimal, exactly.
-[[nodiscard]] inline std::string Describe(const Outline& o) {
-  std::string text;
-  for (const TMyPoint p : o) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "(%a, %a) ", p.x, p.y);
-    text += buffer.data();
-  }
-  return text;
-}
+using figures::Outline;
 
 // How much moving every coordinate by half a unit in its last place can
 // change the figure's Pitot defect, to first order and relative to its
 // perimeter: no test of the corners as doubles can tell defects apart more
 // finely than this.
 [[nodiscard]] inline long double PhysicalLimit(const Outline& o) {
-  std::array<extreme::Wide, 4> unit{};
+  std::array<figures::Wide, 4> unit{};
   long double perimeter = 0;
   for (std::size_t k = 0; k < 4; ++k) {
-    const extreme::Wide side = extreme::Difference(o[(k + 1) % 4], o[k]);
+    const figures::Wide side = figures::Difference(o[(k + 1) % 4], o[k]);
     const long double length = std::hypot(side.x, side.y);
     unit[k] = {side.x / length, side.y / length};
     perimeter += length;
@@ -66,8 +46,8 @@ using extreme::Outline;
   for (std::size_t i = 0; i < 4; ++i) {
     // Sides i - 1 and i enter the defect with opposite signs, and corner i
     // ends the one and starts the other.
-    const extreme::Wide before = unit[(i + 3) % 4];
-    const extreme::Wide after = unit[i];
+    const figures::Wide before = unit[(i + 3) % 4];
+    const figures::Wide after = unit[i];
     change += std::fabs(before.x + after.x) * halfUlp(o[i].x) +
               std::fabs(before.y + after.y) * halfUlp(o[i].y);
   }
@@ -83,17 +63,17 @@ using SlidFigure = std::function<Outline(long double)>;
 // that answers no. When the figure does not answer yes even unslid, none;
 // when it still does at `far`, the figure there.
 [[nodiscard]] inline std::optional<Outline> EdgeFigure(const SlidFigure& figure, long double far) {
-  if (!Verdict(figure(0))) {
+  if (!figures::Verdict(figure(0))) {
     return std::nullopt;
   }
-  if (Verdict(figure(far))) {
+  if (figures::Verdict(figure(far))) {
     return figure(far);
   }
   long double yes = 0;
   long double no = far;
   for (int step = 0; step < 64; ++step) {
     const long double middle = (yes + no) / 2;
-    (Verdict(figure(middle)) ? yes : no) = middle;
+    (figures::Verdict(figure(middle)) ? yes : no) = middle;
   }
   return figure(yes);
 }
@@ -101,19 +81,7 @@ using SlidFigure = std::function<Outline(long double)>;
 // The defect of the figure at that edge; 0 when there is none.
 [[nodiscard]] inline long double EdgeDefect(const SlidFigure& figure, long double far) {
   const std::optional<Outline> edge = EdgeFigure(figure, far);
-  return edge ? extreme::PitotDefect(*edge) : 0;
-}
-
-// One corner slid along the line to one of its neighbours by `by` of that
-// side, in long double, and rounded once.
-[[nodiscard]] inline Outline SlidBy(const Outline& o, std::size_t corner, std::size_t towards,
-                                    long double by) {
-  Outline moved = o;
-  const extreme::Wide side = extreme::Difference(o[towards], o[corner]);
-  moved[corner] =
-      TMyPoint(static_cast<double>(static_cast<long double>(o[corner].x) + side.x * by),
-               static_cast<double>(static_cast<long double>(o[corner].y) + side.y * by));
-  return moved;
+  return edge ? figures::PitotDefect(*edge) : 0;
 }
 
 // The best of a hill climb over parameters in [0, 1]: from each of a few

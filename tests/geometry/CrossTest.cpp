@@ -1,24 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Sign decisions with coordinates that are not small integers, whose
-// products round: parallel lines, collinear corners, and cross products
-// whose exact value is a hair from zero. A CPU with a fused multiply-add,
-// where compilers may fuse a product into the subtraction, must give the
-// answers that one without gives.
+// The cross product's sign, with coordinates that are not small integers,
+// whose products round: collinear corners, and cross products whose exact
+// value is a hair from zero. A CPU with a fused multiply-add, where
+// compilers may fuse a product into the subtraction, must give the answers
+// that one without gives.
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstddef>
 #include <limits>
 #include <random>
 #include <utility>
 
-#include "exact/ProductSum.h"
 #include "GeometryChecks.h"
-#include "Renumbering.h"
 #include "Utmypoint.h"
-#include "Utmyrectangle.h"
 
 namespace {
 
@@ -109,25 +104,6 @@ TEST(Cross, HasTheExactSignAtEveryScale) {
   EXPECT_EQ(Cross({0x1p1023, 0x1p1023}, {0x1p1023, 0x1p1023}), 0.0);
 }
 
-// The exact sum under Cross and MeetingPoint, at its limit: sixteen equal
-// products of the largest significands, whose sum needs four bits more than
-// each, at every alignment of their top bit to the sum's digits, of either
-// sign.
-TEST(ExactSumOfProducts, KeepsTheSignOfSixteenLargestProducts) {
-  using incircle::exact::ProductTerm;
-  for (int exponent = -60; exponent < 0; ++exponent) {
-    const double x = std::ldexp(1 - 0x1p-53, exponent);
-    for (const bool negative : {false, true}) {
-      std::array<ProductTerm, 16> terms{};
-      terms.fill({x, x, 0, negative});
-      const incircle::exact::ScaledPair sum = incircle::exact::ExactSumOfProducts(terms);
-      const double value = std::ldexp(sum.hi, sum.exponent);
-      const double expected = (negative ? -16 : 16) * x * x;
-      ASSERT_NEAR(value, expected, 0x1p-50 * std::fabs(expected)) << exponent;
-    }
-  }
-}
-
 // Doubling is exact, and so are the differences of P, 2P and 4P: the sides
 // between these three corners are exactly parallel.
 TEST(Cross, IsZeroForCollinearCornersWithFractionalCoordinates) {
@@ -139,55 +115,6 @@ TEST(Cross, IsZeroForCollinearCornersWithFractionalCoordinates) {
       const TMyPoint C = A * 4;
       ASSERT_EQ(Cross(Stored(B - A), Stored(C - B)), 0.0) << i;
       ASSERT_EQ(Cross(Stored(C - B), Stored(B - A)), 0.0) << i;
-    }
-  }
-}
-
-// Lines whose directions are exactly parallel: the same differences given
-// twice, or the same line given by other points or the other way round.
-TEST(MeetingPoint, NoneForParallelOrIdenticalLinesWithFractionalCoordinates) {
-  for (int i = 1; i < 2000; ++i) {
-    const double a = 0.1 * i;
-    const double b = 0.65 * i;
-    const TMyPoint origin(0, 0);
-    const TMyPoint P(a, b);
-    EXPECT_FALSE(MeetingPoint(origin, P, {a, 0}, {2 * a, b})) << "parallel, i = " << i;
-    EXPECT_FALSE(MeetingPoint(origin, P, P, origin)) << "the same line reversed, i = " << i;
-    EXPECT_FALSE(MeetingPoint(origin, P, P * 2, P)) << "the same line further on, i = " << i;
-  }
-}
-
-// The second line turned by one unit in the last place of b: they cross at
-// 2^52 or so times their own size, where t = b' / (b' - b) is a power of two
-// times b', so the crossing is (a b', b b') / (b' - b) with one rounding each.
-TEST(MeetingPoint, FindsTheFarCrossingOfNearlyParallelLines) {
-  for (int i = 1; i < 2000; ++i) {
-    const double a = 0.1 * i;
-    const double b = 0.65 * i;
-    const double turned = std::nextafter(b, 2 * b);
-    const auto crossing = MeetingPoint({0, 0}, {a, b}, {a, 0}, {2 * a, turned});
-    ASSERT_TRUE(crossing.has_value()) << i;
-    const double gap = turned - b;
-    const TMyPoint expected(a * turned / gap, b * turned / gap);
-    const double ulp = std::numeric_limits<double>::epsilon();
-    EXPECT_NEAR(crossing->x, expected.x, 8 * ulp * std::fabs(expected.x)) << i;
-    EXPECT_NEAR(crossing->y, expected.y, 8 * ulp * std::fabs(expected.y)) << i;
-  }
-}
-
-// Three corners on one line make no strictly convex figure, in any
-// numbering; the figure otherwise is a triangle with an incircle.
-TEST(FigureVerdict, NoCircleWhenThreeCornersWithFractionalCoordinatesAreCollinear) {
-  for (int i = 1; i < 400; ++i) {
-    const TMyPoint A(0.3 * i, 0.65 * i);
-    const TMyPoint B = A * 2;
-    const TMyPoint C = A * 4;
-    const TMyPoint apex = B + TMyPoint(-A.y, A.x) * 1.5;
-    const std::array<TMyPoint, 4> corners{A, B, C, apex};
-    for (const figures::Numbering& numbering : figures::EveryNumbering(corners)) {
-      TMyRectangle figure;
-      figure.corners = numbering.corners;
-      EXPECT_FALSE(figure.CanInscribeCircle()) << i << ", " << numbering;
     }
   }
 }

@@ -15,37 +15,19 @@
 #include <sstream>
 #include <string>
 
-#include "ExtremeCorners.h"
+#include "Figures.h"
 #include "Renumbering.h"
 #include "Utmyrectangle.h"
 
 namespace {
 
-using extreme::kDegree;
-using extreme::kPi;
-using extreme::Outline;
-
-[[nodiscard]] long double Wide(double value) { return static_cast<long double>(value); }
-
-struct Placement {
-  long double away = 0;  // the distance from the origin, in sizes of the figure
-  int decimalExponent = 0;
-};
-
-std::string Describe(const Outline& o) {
-  std::ostringstream text;
-  text.precision(17);
-  for (const TMyPoint p : o) {
-    text << "(" << p.x << ", " << p.y << ") ";
-  }
-  return text.str();
-}
-
-bool Verdict(const Outline& corners) {
-  TMyRectangle figure;
-  figure.corners = corners;
-  return figure.CanInscribeCircle();
-}
+using figures::Describe;
+using figures::kDegree;
+using figures::kPi;
+using figures::Outline;
+using figures::Placement;
+using figures::SlidBy;
+using figures::Verdict;
 
 // Starting at each corner, in either direction.
 bool EveryNumberingAgrees(const Outline& corners) {
@@ -62,43 +44,20 @@ class FigureLimits : public testing::Test {
   }
   std::size_t AnyCorner() { return std::uniform_int_distribution<std::size_t>(0, 3)(random_); }
 
-  // Moved `away` of its sizes (its largest distance from its centre) in a
-  // random direction and scaled by 10^decimalExponent, worked out in long
-  // double and rounded once.
+  // Placed as the placement says, in a random direction: moved `away` of
+  // its sizes (its largest distance from its centre) and scaled by
+  // 10^decimalExponent, worked out in long double and rounded once.
   Outline Placed(const Outline& o, Placement placement) {
-    long double size = 0;
-    for (const TMyPoint p : o) {
-      size =
-          std::max(size, std::hypot(static_cast<long double>(p.x), static_cast<long double>(p.y)));
-    }
-    const long double direction = Uniform(0, 2 * kPi);
-    const long double shiftX = placement.away * size * std::cos(direction);
-    const long double shiftY = placement.away * size * std::sin(direction);
-    const long double scale = std::pow(10.0L, static_cast<long double>(placement.decimalExponent));
-    Outline placed;
-    for (std::size_t i = 0; i < 4; ++i) {
-      placed[i] = TMyPoint(static_cast<double>((Wide(o[i].x) + shiftX) * scale),
-                           static_cast<double>((Wide(o[i].y) + shiftY) * scale));
-    }
-    return placed;
+    placement.direction = Uniform(0, 2 * kPi);
+    return figures::Placed(o, placement);
   }
 
   // Up to `farthest` sizes from the origin, spread evenly over the decades
   // from a thousandth of a size on, and at any scale between 10^-50 and
   // 10^50.
   Placement AnyPlacement(long double farthest) {
-    return {std::pow(10.0L, Uniform(-3, std::log10(farthest))),
-            std::uniform_int_distribution<int>(-50, 50)(random_)};
-  }
-
-  // One corner slid along one of its sides by a part of that side.
-  static Outline SlidBy(const Outline& o, std::size_t corner, std::size_t towards, long double by) {
-    Outline moved = o;
-    const TMyPoint from = o[corner];
-    const TMyPoint to = o[towards];
-    moved[corner] = TMyPoint(static_cast<double>(Wide(from.x) + (Wide(to.x) - Wide(from.x)) * by),
-                             static_cast<double>(Wide(from.y) + (Wide(to.y) - Wide(from.y)) * by));
-    return moved;
+    return {.away = std::pow(10.0L, Uniform(-3, std::log10(farthest))),
+            .decimalExponent = std::uniform_int_distribution<int>(-50, 50)(random_)};
   }
 
   // A corner slid along one of its sides until the figure's defect is about
@@ -108,12 +67,12 @@ class FigureLimits : public testing::Test {
     const std::size_t towards = (corner + (random_() % 2 == 0 ? 1 : 3)) % 4;
     const auto slide = [&](long double by) { return SlidBy(o, corner, towards, by); };
     constexpr long double kTrial = 1e-3L;
-    const long double perUnitSlide = extreme::PitotDefect(slide(kTrial)) / kTrial;
+    const long double perUnitSlide = figures::PitotDefect(slide(kTrial)) / kTrial;
     return slide(defect / perUnitSlide);
   }
 
   Outline Tangential(long double angle, std::size_t at) {
-    return extreme::AroundTheUnitCircle(extreme::CornerAngles(angle, at, random_),
+    return figures::AroundTheUnitCircle(figures::CornerAngles(angle, at, random_),
                                         Uniform(0, 2 * kPi));
   }
 
@@ -129,7 +88,7 @@ class FigureLimits : public testing::Test {
     }
     if (verdict != expected && ++wrong_ <= 5) {
       ADD_FAILURE() << what << ": expected " << expected << " for " << Describe(figure)
-                    << "(defect " << static_cast<double>(extreme::PitotDefect(figure)) << ")";
+                    << "(defect " << static_cast<double>(figures::PitotDefect(figure)) << ")";
     }
   }
 
@@ -182,7 +141,7 @@ TEST_F(FigureLimits, SlidFiguresWithOneExtremeCornerLoseIt) {
       const long double defect = std::pow(10.0L, Uniform(-8, -2));
       const Outline figure =
           Placed(Slid(Tangential(degrees * kDegree, AnyCorner()), defect), AnyPlacement(1e6L));
-      if (extreme::PitotDefect(figure) >= 1e-8L) {
+      if (figures::PitotDefect(figure) >= 1e-8L) {
         Expect(figure, false, DegreesText(degrees));
       }
     }
@@ -193,7 +152,7 @@ TEST_F(FigureLimits, SlidOrdinaryFiguresLoseItDownToATrillionth) {
   for (int i = 0; i < 60000; ++i) {
     const long double defect = std::pow(10.0L, Uniform(-12, -6));
     const Outline figure = Placed(Slid(Ordinary(), defect), AnyPlacement(1e3L));
-    if (extreme::PitotDefect(figure) >= 1e-12L) {
+    if (figures::PitotDefect(figure) >= 1e-12L) {
       Expect(figure, false, "ordinary corners");
     }
   }
@@ -205,9 +164,10 @@ TEST_F(FigureLimits, SlidOrdinaryFiguresLoseItDownToATrillionth) {
 TEST_F(FigureLimits, SlidOrdinaryFiguresAt1e3SizesLoseItAtATrillionth) {
   for (int i = 0; i < 30000; ++i) {
     const long double defect = std::pow(10.0L, Uniform(-12, std::log10(2e-12L)));
-    const Outline figure = Placed(Slid(Ordinary(), defect),
-                                  {1e3L, std::uniform_int_distribution<int>(-50, 50)(random_)});
-    if (extreme::PitotDefect(figure) >= 1e-12L) {
+    const Outline figure = Placed(
+        Slid(Ordinary(), defect),
+        {.away = 1e3L, .decimalExponent = std::uniform_int_distribution<int>(-50, 50)(random_)});
+    if (figures::PitotDefect(figure) >= 1e-12L) {
       Expect(figure, false, "ordinary corners 1e3 sizes away");
     }
   }
@@ -226,7 +186,8 @@ TEST_F(FigureLimits, FarFromTheOriginSlidFiguresLoseIt) {
     const bool farthest = i % 2 == 0;
     const long double defect = farthest ? 1e-2L : 1e-4L;
     const Outline figure =
-        Placed(Slid(Ordinary(), defect), {farthest ? 1e12L : 1e9L, static_cast<int>(i % 21) - 10});
+        Placed(Slid(Ordinary(), defect),
+               {.away = farthest ? 1e12L : 1e9L, .decimalExponent = static_cast<int>(i % 21) - 10});
     Expect(figure, false,
            farthest ? "a defect of 1e-2, 1e12 sizes away" : "a defect of 1e-4, 1e9 sizes away");
   }

@@ -209,4 +209,40 @@ TEST(MeetingPoint, DoesNotDependOnTheOrderOfTheLines) {
   EXPECT_NEAR(forwards->y, backwards->y, 8 * kEpsilon * 4);
 }
 
+// Lines with coordinates that are not small integers, whose products round.
+// A CPU with a fused multiply-add, where compilers may fuse a product into
+// a subtraction, must give the answers that one without gives.
+
+// Lines whose directions are exactly parallel: the same differences given
+// twice, or the same line given by other points or the other way round.
+TEST(MeetingPoint, NoneForParallelOrIdenticalLinesWithFractionalCoordinates) {
+  for (int i = 1; i < 2000; ++i) {
+    const double a = 0.1 * i;
+    const double b = 0.65 * i;
+    const TMyPoint origin(0, 0);
+    const TMyPoint P(a, b);
+    EXPECT_FALSE(MeetingPoint(origin, P, {a, 0}, {2 * a, b})) << "parallel, i = " << i;
+    EXPECT_FALSE(MeetingPoint(origin, P, P, origin)) << "the same line reversed, i = " << i;
+    EXPECT_FALSE(MeetingPoint(origin, P, P * 2, P)) << "the same line further on, i = " << i;
+  }
+}
+
+// The second line turned by one unit in the last place of b: they cross at
+// 2^52 or so times their own size, where t = b' / (b' - b) is a power of two
+// times b', so the crossing is (a b', b b') / (b' - b) with one rounding each.
+TEST(MeetingPoint, FindsTheFarCrossingOfNearlyParallelLines) {
+  for (int i = 1; i < 2000; ++i) {
+    const double a = 0.1 * i;
+    const double b = 0.65 * i;
+    const double turned = std::nextafter(b, 2 * b);
+    const auto crossing = MeetingPoint({0, 0}, {a, b}, {a, 0}, {2 * a, turned});
+    ASSERT_TRUE(crossing.has_value()) << i;
+    const double gap = turned - b;
+    const TMyPoint expected(a * turned / gap, b * turned / gap);
+    const double ulp = std::numeric_limits<double>::epsilon();
+    EXPECT_NEAR(crossing->x, expected.x, 8 * ulp * std::fabs(expected.x)) << i;
+    EXPECT_NEAR(crossing->y, expected.y, 8 * ulp * std::fabs(expected.y)) << i;
+  }
+}
+
 }  // namespace

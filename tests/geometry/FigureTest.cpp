@@ -121,4 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
              false}),
     [](const testing::TestParamInfo<Case>& param) { return param.param.name; });
 
+// Corners with coordinates that are not small integers, whose products
+// round. A CPU with a fused multiply-add, where compilers may fuse a product
+// into a subtraction, must give the answers that one without gives.
+
+// Three corners on one line make no strictly convex figure, in any
+// numbering; the figure otherwise is a triangle with an incircle.
+TEST(FigureVerdict, NoCircleWhenThreeCornersWithFractionalCoordinatesAreCollinear) {
+  for (int i = 1; i < 400; ++i) {
+    const TMyPoint A(0.3 * i, 0.65 * i);
+    const TMyPoint B = A * 2;
+    const TMyPoint C = A * 4;
+    const TMyPoint apex = B + TMyPoint(-A.y, A.x) * 1.5;
+    const std::array<TMyPoint, 4> corners{A, B, C, apex};
+    for (const figures::Numbering& numbering : figures::EveryNumbering(corners)) {
+      TMyRectangle figure;
+      figure.corners = numbering.corners;
+      EXPECT_FALSE(figure.CanInscribeCircle()) << i << ", " << numbering;
+    }
+  }
+}
+
 }  // namespace

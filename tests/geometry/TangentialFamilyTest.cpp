@@ -7,7 +7,7 @@
 #include <numbers>
 #include <random>
 
-#include "TangentialFigures.h"
+#include "Figures.h"
 #include "Utmyrectangle.h"
 
 namespace {

@@ -24,14 +24,16 @@
 #include <vector>
 
 #include "ExactOracle.h"
-#include "ExtremeCorners.h"
 #include "FigureSearch.h"
+#include "Figures.h"
 
 namespace {
 
-using extreme::kDegree;
-using extreme::kPi;
-using extreme::Outline;
+using figures::kDegree;
+using figures::kPi;
+using figures::Outline;
+using figures::Placed;
+using figures::Placement;
 using Parameters = std::vector<long double>;
 
 constexpr long double kNotInFamily = std::numeric_limits<long double>::quiet_NaN();
@@ -50,29 +52,6 @@ std::optional<std::array<long double, 4>> Angles(long double first, long double 
   return angles;
 }
 
-struct Placement {
-  long double away = 0;       // the distance from the origin, in sizes of the figure
-  long double direction = 0;  // radians
-  int decimalExponent = 0;    // the scale
-};
-
-// Moved and scaled in long double, rounded once.
-Outline Placed(const Outline& o, const Placement& placement) {
-  long double size = 0;
-  for (const TMyPoint p : o) {
-    size = std::max(size, std::hypot(static_cast<long double>(p.x), static_cast<long double>(p.y)));
-  }
-  const long double shiftX = placement.away * size * std::cos(placement.direction);
-  const long double shiftY = placement.away * size * std::sin(placement.direction);
-  const long double scale = std::pow(10.0L, static_cast<long double>(placement.decimalExponent));
-  Outline placed;
-  for (std::size_t i = 0; i < 4; ++i) {
-    placed[i] = TMyPoint(static_cast<double>((static_cast<long double>(o[i].x) + shiftX) * scale),
-                         static_cast<double>((static_cast<long double>(o[i].y) + shiftY) * scale));
-  }
-  return placed;
-}
-
 int Scale(long double parameter) { return static_cast<int>(std::lround(-300 + 600 * parameter)); }
 
 // The slides that the edge is sought along: one corner, towards either
@@ -89,7 +68,7 @@ std::array<Slide, 4> SlidesTo(const Outline& o, std::size_t corner, long double 
   for (const std::size_t towards : {(corner + 1) % 4, (corner + 3) % 4}) {
     constexpr long double kTrial = 1e-3L;
     const long double perUnitSlide =
-        extreme::PitotDefect(search::SlidBy(o, corner, towards, kTrial)) / kTrial;
+        figures::PitotDefect(figures::SlidBy(o, corner, towards, kTrial)) / kTrial;
     for (const long double sign : {1.0L, -1.0L}) {
       slides[k++] = {towards, sign * far / perUnitSlide};
     }
@@ -116,7 +95,7 @@ long double LargestCoordinate(const Outline& o) {
 long double LargestOverPerimeter(const Outline& o) {
   long double perimeter = 0;
   for (std::size_t k = 0; k < 4; ++k) {
-    perimeter += extreme::SideLength(o, k);
+    perimeter += figures::SideLength(o, k);
   }
   return LargestCoordinate(o) / perimeter;
 }
@@ -134,11 +113,11 @@ Edge WorstEdge(const Outline& unplaced, std::size_t corner, const Placement& pla
   for (const Slide slide : SlidesTo(unplaced, corner, far)) {
     const std::optional<Outline> edge = search::EdgeFigure(
         [&](long double by) {
-          return Placed(search::SlidBy(unplaced, corner, slide.towards, by), placement);
+          return Placed(figures::SlidBy(unplaced, corner, slide.towards, by), placement);
         },
         slide.by);
     if (edge) {
-      const long double defect = extreme::PitotDefect(*edge);
+      const long double defect = figures::PitotDefect(*edge);
       worst.defect = std::max(worst.defect, defect);
       worst.ofProvenBound =
           std::max(worst.ofProvenBound, defect / ProvenDefect(LargestOverPerimeter(*edge)));
@@ -155,13 +134,13 @@ long double LeastRoom(const Outline& unplaced, std::size_t corner, const Placeme
   const long double limit = search::PhysicalLimit(Placed(unplaced, placement));
   long double least = std::numeric_limits<long double>::infinity();
   for (const Slide slide : SlidesTo(unplaced, corner, far)) {
-    least = std::min(least, search::EdgeDefect(
-                                [&](long double by) {
-                                  return Placed(search::SlidBy(unplaced, corner, slide.towards, by),
-                                                placement);
-                                },
-                                slide.by) /
-                                limit);
+    least = std::min(
+        least, search::EdgeDefect(
+                   [&](long double by) {
+                     return Placed(figures::SlidBy(unplaced, corner, slide.towards, by), placement);
+                   },
+                   slide.by) /
+                   limit);
   }
   return least;
 }
@@ -199,7 +178,7 @@ std::optional<Drawn> Draw(const Family& f, const Parameters& p) {
   }
   const long double away =
       f.nearest == f.farthest ? f.nearest : search::Logarithmic(p[5], f.nearest, f.farthest);
-  const Outline unplaced = extreme::AroundTheUnitCircle(*angles, 2 * kPi * p[3]);
+  const Outline unplaced = figures::AroundTheUnitCircle(*angles, 2 * kPi * p[3]);
   // No larger than 10^300 where it lies, however sharp its corner.
   long double size = 0;
   for (const TMyPoint corner : unplaced) {
@@ -208,7 +187,9 @@ std::optional<Drawn> Draw(const Family& f, const Parameters& p) {
   }
   const int largestScale = 300 - static_cast<int>(std::ceil(std::log10(size * (1 + away))));
   return Drawn{unplaced,
-               {away, 2 * kPi * p[4], std::min(Scale(p[6]), largestScale)},
+               {.away = away,
+                .direction = 2 * kPi * p[4],
+                .decimalExponent = std::min(Scale(p[6]), largestScale)},
                std::min<std::size_t>(3, static_cast<std::size_t>(4 * p[7]))};
 }
 
@@ -274,20 +255,20 @@ INSTANTIATE_TEST_SUITE_P(
 // second term. Theorem 3 bounds it by 1 for any figure whose coordinates lie
 // within 2^-53 of the largest of a tangential one's.
 long double RoundedCornerUnits(const Outline& f) {
-  using extreme::Wide;
+  using figures::Wide;
   const auto unit = [](Wide v) {
     const long double length = std::hypot(v.x, v.y);
     return Wide{v.x / length, v.y / length};
   };
   const auto cross = [](Wide a, Wide b) { return a.x * b.y - a.y * b.x; };
   const auto size = [](Wide v) { return std::hypot(v.x, v.y); };
-  const Wide first = extreme::Difference(f[1], f[0]);
-  const Wide second = extreme::Difference(f[2], f[1]);
+  const Wide first = figures::Difference(f[1], f[0]);
+  const Wide second = figures::Difference(f[2], f[1]);
   const long double turn = cross(first, second) > 0 ? 1 : -1;
   std::array<Wide, 4> along{};
   for (std::size_t i = 0; i < 4; ++i) {
-    const Wide next = unit(extreme::Difference(f[(i + 1) % 4], f[i]));
-    const Wide previous = unit(extreme::Difference(f[(i + 3) % 4], f[i]));
+    const Wide next = unit(figures::Difference(f[(i + 1) % 4], f[i]));
+    const Wide previous = unit(figures::Difference(f[(i + 3) % 4], f[i]));
     const Wide sum{next.x + previous.x, next.y + previous.y};
     const Wide difference{next.x - previous.x, next.y - previous.y};
     along[i] = {sum.x - turn * difference.y, sum.y + turn * difference.x};
@@ -299,7 +280,7 @@ long double RoundedCornerUnits(const Outline& f) {
   const auto crossing = [&](std::size_t a, std::size_t b) {
     const Wide u = along[a];
     const Wide v = along[b];
-    const Wide between = extreme::Difference(f[b], f[a]);
+    const Wide between = figures::Difference(f[b], f[a]);
     const long double t = cross(between, v) / cross(u, v);
     return Crossing{
         {static_cast<long double>(f[a].x) + t * u.x, static_cast<long double>(f[a].y) + t * u.y},
@@ -345,9 +326,9 @@ TEST_P(Room, EveryTangentialFigureAnswersYes) {
         }
         ++tangential;
         const Outline figure = Placed(drawn->unplaced, drawn->placement);
-        if (!search::Verdict(figure) && ++refused <= 5) {
+        if (!figures::Verdict(figure) && ++refused <= 5) {
           ADD_FAILURE() << family.name
-                        << ": a tangential figure answers no: " << search::Describe(figure);
+                        << ": a tangential figure answers no: " << figures::Describe(figure);
         }
         return RoundedCornerUnits(figure);
       },
@@ -438,7 +419,7 @@ TEST(ExactlyTangentialFigures, AreTangentialToTheExactOracle) {
         exact[i] = {static_cast<std::int64_t>((*figure)[i].x),
                     static_cast<std::int64_t>((*figure)[i].y)};
       }
-      EXPECT_TRUE(oracle::HasIncircle(exact)) << search::Describe(*figure);
+      EXPECT_TRUE(oracle::HasIncircle(exact)) << figures::Describe(*figure);
       ++checked;
     }
   }
@@ -459,9 +440,9 @@ TEST_P(ExactlyTangential, AlwaysAnswersYes) {
           return kNotInFamily;
         }
         ++tried;
-        if (!search::Verdict(*figure) && ++refused <= 5) {
+        if (!figures::Verdict(*figure) && ++refused <= 5) {
           ADD_FAILURE() << family.name << ": an exactly tangential figure answers no: "
-                        << search::Describe(*figure);
+                        << figures::Describe(*figure);
         }
         return -LeastRoom(*figure, std::min<std::size_t>(3, static_cast<std::size_t>(4 * p[7])),
                           Placement{}, 1e-2L);
