@@ -18,6 +18,7 @@
 #include "Figures.h"
 #include "Renumbering.h"
 #include "Utmyrectangle.h"
+#include "figure/Allowance.h"
 
 namespace {
 
@@ -145,6 +146,22 @@ TEST_F(FigureLimits, SlidFiguresWithOneExtremeCornerLoseIt) {
         Expect(figure, false, DegreesText(degrees));
       }
     }
+  }
+}
+
+// The defects the tests here slide figures by, for each distance from the
+// origin, lie above the finest defect that the allowance proves to answer
+// no there (Theorem 2: a figure A sizes away has L/P at most (A + 1) / 2),
+// so that every figure they expect to answer no must.
+TEST(FigureFamilies, EachDefectTestedLiesAboveItsProvenBound) {
+  struct Row {
+    long double defect;
+    long double sizesAway;
+  };
+  for (const Row row : {Row{1e-12L, 1e3L}, Row{1e-8L, 1e6L}, Row{1e-4L, 1e9L}, Row{1e-2L, 1e12L}}) {
+    const double bound =
+        incircle::figure::FinestRefusedDefect(static_cast<double>((row.sizesAway + 1) / 2));
+    EXPECT_LT(bound, row.defect) << row.sizesAway << " sizes away";
   }
 }
 

@@ -26,6 +26,7 @@
 #include "ExactOracle.h"
 #include "FigureSearch.h"
 #include "Figures.h"
+#include "figure/Allowance.h"
 
 namespace {
 
@@ -79,8 +80,10 @@ std::array<Slide, 4> SlidesTo(const Outline& o, std::size_t corner, long double 
 // The finest Pitot defect that Theorem 2 proves to answer no, for a figure
 // whose largest coordinate is `largestOverPerimeter` of its perimeter.
 long double ProvenDefect(long double largestOverPerimeter) {
-  constexpr long double kEpsilon = 0x1p-52L;  // DBL_EPSILON
-  return 4 * std::sqrt(2.0L) * kEpsilon * (33.25L + 1.09L * largestOverPerimeter);
+  namespace figure = incircle::figure;
+  return 4 * std::sqrt(2.0L) * static_cast<long double>(figure::kEpsilon) *
+         (static_cast<long double>(figure::kRefusedPerimeterUlps) +
+          static_cast<long double>(figure::kRefusedLargestUlps) * largestOverPerimeter);
 }
 
 long double LargestCoordinate(const Outline& o) {
