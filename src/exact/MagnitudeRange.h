@@ -13,13 +13,9 @@ struct MagnitudeRange {
   double smallest = 0.0;
   double largest = 0.0;
 
-  // Bitwise, not short-circuit: the callers test six or eight coordinates
-  // that come in no order a branch could learn.
   [[nodiscard]] bool Contains(double value) const noexcept {
     const double magnitude = std::fabs(value);
-    return (static_cast<unsigned>(magnitude == 0.0) |
-            (static_cast<unsigned>(magnitude >= smallest) &
-             static_cast<unsigned>(magnitude <= largest))) != 0U;
+    return magnitude == 0.0 || (magnitude >= smallest && magnitude <= largest);
   }
 };
 

@@ -167,31 +167,20 @@ struct UnitScaling {
   const std::array<kernel::BoundedTurn, 4> turns{
       kernel::TurnFilter(s[0], s[1]), kernel::TurnFilter(s[1], s[2]),
       kernel::TurnFilter(s[2], s[3]), kernel::TurnFilter(s[3], s[0])};
-  // Bitwise, not short-circuit: whether a figure is convex is a coin toss
-  // in a mixed stream of figures (docs/performance.md).
   const auto all = [&](auto holds) {
-    return (static_cast<unsigned>(holds(turns[0])) & static_cast<unsigned>(holds(turns[1])) &
-            static_cast<unsigned>(holds(turns[2])) & static_cast<unsigned>(holds(turns[3]))) != 0U;
+    return holds(turns[0]) && holds(turns[1]) && holds(turns[2]) && holds(turns[3]);
   };
   const auto left = [](kernel::BoundedTurn t) { return t.TurnsLeft(); };
   const auto right = [](kernel::BoundedTurn t) { return t.TurnsRight(); };
-  const auto decided = [](kernel::BoundedTurn t) {
-    return (static_cast<unsigned>(t.TurnsLeft()) | static_cast<unsigned>(t.TurnsRight())) != 0U;
-  };
-  const auto point = [](TMyPoint side) {
-    return (static_cast<unsigned>(side.x == 0.0) & static_cast<unsigned>(side.y == 0.0)) != 0U;
-  };
+  const auto decided = [](kernel::BoundedTurn t) { return t.TurnsLeft() || t.TurnsRight(); };
+  const auto point = [](TMyPoint side) { return side.x == 0.0 && side.y == 0.0; };
   // A side of no length (two corners in one place, or corners that differ
   // by less than underflow leaves) makes two straight turns: such a figure
   // answers no here, without the exact stages.
-  const bool aSideIsAPoint =
-      (static_cast<unsigned>(point(s[0])) | static_cast<unsigned>(point(s[1])) |
-       static_cast<unsigned>(point(s[2])) | static_cast<unsigned>(point(s[3]))) != 0U;
+  const bool aSideIsAPoint = point(s[0]) || point(s[1]) || point(s[2]) || point(s[3]);
   if (!all(decided) && !aSideIsAPoint) [[unlikely]] {
     return InsideByExactTurns(c, s, turns);
   }
-  // One branch, on convexity; which way a convex figure turns is another
-  // coin toss, selected without one.
   const bool allLeft = all(left);
   if (!allLeft && !all(right)) {
     return std::nullopt;
@@ -266,10 +255,7 @@ struct UnitScaling {
   const double magnification =
       2.0 * std::sqrt(SquaredLength(d0) * SquaredLength(d3)) * std::fabs(q2);
   const double allowance = Allowance(f.perimeter, f.largest, magnification);
-  // Bitwise, not short-circuit: whether a figure has an incircle is a coin
-  // toss in a mixed stream of figures (docs/performance.md).
-  return (static_cast<unsigned>(std::fabs(apart.x) <= allowance) &
-          static_cast<unsigned>(std::fabs(apart.y) <= allowance)) != 0U;
+  return std::fabs(apart.x) <= allowance && std::fabs(apart.y) <= allowance;
 }
 
 }  // namespace

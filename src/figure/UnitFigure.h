@@ -43,9 +43,8 @@ struct Numbering {
 
   // The index of canonical corner k, and of the side that canonical side k
   // (from corner k to k + 1) is, turned round when the numbering runs
-  // backwards. In index arithmetic, not a choice: which way the numbering
-  // runs is a coin toss in a stream of figures (three steps forward are one
-  // back).
+  // backwards: three steps forward are one back. In index arithmetic, not a
+  // choice, which pays (docs/performance.md).
   [[nodiscard]] constexpr std::size_t Corner(std::size_t k) const noexcept {
     return (lowest + k * (1 + 2 * Backwards())) % 4;
   }

@@ -41,9 +41,8 @@ enum class Inside { kLeft, kRight };
   const TMyPoint alongPrevious = toPrevious * lengthToNext;
   const TMyPoint along = alongNext + alongPrevious;
   const TMyPoint across = alongNext - alongPrevious;
-  // A quarter turn left is (-y, x), right (y, -x): a sign, worked out
-  // rather than chosen, for which way a figure turns is a coin toss.
-  const double quarter = 1.0 - 2.0 * static_cast<double>(inside == Inside::kRight);
+  // A quarter turn left is (-y, x), right (y, -x).
+  const double quarter = inside == Inside::kLeft ? 1.0 : -1.0;
   return {along.x - quarter * across.y, along.y + quarter * across.x};
 }
 

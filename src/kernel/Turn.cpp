@@ -36,8 +36,8 @@ using exact::TwoSum;
 }
 
 [[nodiscard]] bool InSecondStageRange(TMyPoint a, TMyPoint b, TMyPoint c) noexcept {
-  const auto in = [](double v) { return static_cast<unsigned>(kTurnSecondStageRange.Contains(v)); };
-  return (in(a.x) & in(a.y) & in(b.x) & in(b.y) & in(c.x) & in(c.y)) != 0U;
+  const auto in = [](double v) { return kTurnSecondStageRange.Contains(v); };
+  return in(a.x) && in(a.y) && in(b.x) && in(b.y) && in(c.x) && in(c.y);
 }
 
 }  // namespace
