@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # What `cmake --install` puts under the prefix: the program, the library, its
 # two public headers under include/incircle/, a CMake package that gives
-# incircle::geometry and a pkg-config file. The internal headers stay behind:
-# the public ones do not include them.
+# incircle::geometry (and nothing else) and a pkg-config file. The internal
+# headers stay behind: the public ones do not include them.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -19,14 +19,18 @@ if(BUILD_SHARED_LIBS AND NOT WIN32)
   endif()
 endif()
 
+# The CMake package exports the library alone: the program lies in the other
+# Debian package, and an exported target whose file is missing stops
+# find_package where the development package is installed without it.
 install(
-  TARGETS incircle incircle_geometry
+  TARGETS incircle_geometry
   EXPORT incircleTargets
   RUNTIME COMPONENT incircle_Runtime
   LIBRARY COMPONENT incircle_Runtime NAMELINK_COMPONENT incircle_Development
   ARCHIVE COMPONENT incircle_Development
   INCLUDES
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+install(TARGETS incircle RUNTIME COMPONENT incircle_Runtime)
 
 install(
   FILES ${INCIRCLE_PUBLIC_HEADERS} "${PROJECT_BINARY_DIR}/export/incircle_export.h"
