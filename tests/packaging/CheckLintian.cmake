@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Debian's own checker on the .deb files: no error, no warning, and no
-# hardening tag of any severity. Without lintian the check cannot be made,
-# and fails rather than pass unseen.
+# hardening tag of any severity. Without lintian the check cannot be made:
+# it is skipped, saying so, and fails where every check must run.
 cmake_minimum_required(VERSION 3.25)
-if(NOT LINTIAN)
-  message(FATAL_ERROR "lintian is not installed (apt-get install lintian): the packages cannot be checked")
+include("${CMAKE_CURRENT_LIST_DIR}/ScriptSupport.cmake")
+if(NOT LINTIAN OR NOT EXISTS "${LINTIAN}")
+  skip_for_want_of(lintian lintian "the .deb files with lintian")
+  return()
 endif()
 execute_process(COMMAND "${LINTIAN}" -I --no-tag-display-limit ${DEBS} OUTPUT_VARIABLE output ERROR_VARIABLE errors
                 RESULT_VARIABLE status)

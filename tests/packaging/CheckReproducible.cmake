@@ -10,8 +10,15 @@
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/ScriptSupport.cmake")
 require_definitions(CheckReproducible.cmake SOURCE_DIR WORK_DIR PRESET PACKAGES GIT)
-if(NOT FAKETIME)
-  message(FATAL_ERROR "faketime is not installed (apt-get install faketime): the second build cannot run later")
+# Without git there is no clone, and without faketime no second build a
+# year later: skipped, saying so, and failing where every check must run.
+if(NOT GIT OR NOT EXISTS "${GIT}")
+  skip_for_want_of(git git "that two builds of the commit give the same bytes")
+  return()
+endif()
+if(NOT FAKETIME OR NOT EXISTS "${FAKETIME}")
+  skip_for_want_of(faketime faketime "that two builds of the commit, a year apart, give the same bytes")
+  return()
 endif()
 
 

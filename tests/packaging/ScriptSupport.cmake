@@ -24,3 +24,16 @@ function(run)
   endif()
   set(output "${output}" PARENT_SCOPE)
 endfunction()
+
+# A release check that needs a tool this machine lacks: skipped, saying
+# what to install, so that the package workflows pass with what README
+# lists. Where every check must run (CI=true in the environment, as .ci/run
+# sets it), it fails instead, in words that the skip pattern does not match.
+# The caller returns after it. tests/packaging/CMakeLists.txt gives ctest the
+# pattern of the skip message.
+function(skip_for_want_of tool package what)
+  if("$ENV{CI}")
+    message(FATAL_ERROR "${tool} is missing, and CI runs every check (apt-get install ${package}): ${what}")
+  endif()
+  message(STATUS "skipped for want of ${tool}: apt-get install ${package} to check ${what}")
+endfunction()
