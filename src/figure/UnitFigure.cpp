@@ -151,10 +151,11 @@ struct CornerKey {
   return chosen;
 }
 
-// All twelve comparisons are made at once, and the corner chosen in index
-// arithmetic, so that nothing waits on a corner chosen by an earlier
-// comparison: which corner it is, is a coin toss.
-[[nodiscard]] Numbering CanonicalNumbering(const Corners& c) noexcept {
+// The numbering by whole keys, for figures where two corners share a
+// major: starting at the corner of the largest key, towards its neighbour
+// of the larger key; where keys tie there too, the least presentation's.
+// Rare, and out of the way of the common path.
+[[nodiscard]] Numbering NumberingByWholeKeys(const Corners& c) noexcept {
   const std::array<CornerKey, 4> keys{KeyOf(c[0]), KeyOf(c[1]), KeyOf(c[2]), KeyOf(c[3])};
   // Bit j of larger[i]: corner i's key is larger than corner j's.
   std::array<unsigned, 4> larger{};
@@ -172,11 +173,41 @@ struct CornerKey {
   const unsigned nextLarger = (larger[next] >> before) & 1U;
   const unsigned beforeLarger = (larger[before] >> next) & 1U;
   // No corner larger than all others, or two neighbours of one key.
-  if ((largest(0) | largest(1) | largest(2) | largest(3)) == 0 || nextLarger == beforeLarger)
-      [[unlikely]] {
+  if ((largest(0) | largest(1) | largest(2) | largest(3)) == 0 || nextLarger == beforeLarger) {
     return LeastPresentation(c);
   }
   return {first, beforeLarger != 0};
+}
+
+// Where the four majors differ, they alone order the keys: the common path
+// compares them only, all six comparisons at once, and chooses the corner
+// in index arithmetic, so that nothing waits on a corner chosen by an
+// earlier comparison: which corner it is, is a coin toss.
+[[nodiscard]] Numbering CanonicalNumbering(const Corners& c) noexcept {
+  const std::array<double, 4> m{KeyOf(c[0]).major, KeyOf(c[1]).major, KeyOf(c[2]).major,
+                                KeyOf(c[3]).major};
+  const auto differ = [](double a, double b) { return static_cast<unsigned>(a != b); };
+  const bool allDiffer = (differ(m[0], m[1]) & differ(m[0], m[2]) & differ(m[0], m[3]) &
+                          differ(m[1], m[2]) & differ(m[1], m[3]) & differ(m[2], m[3])) != 0U;
+  if (!allDiffer) [[unlikely]] {
+    return NumberingByWholeKeys(c);
+  }
+  const bool oneOverZero = m[1] > m[0];
+  const bool threeOverTwo = m[3] > m[2];
+  const bool twoOverZero = m[2] > m[0];
+  const bool threeOverZero = m[3] > m[0];
+  const bool twoOverOne = m[2] > m[1];
+  const bool threeOverOne = m[3] > m[1];
+  const std::size_t largerOfZeroAndOne = oneOverZero ? 1 : 0;
+  const std::size_t largerOfTwoAndThree = threeOverTwo ? 3 : 2;
+  const bool secondPairLarger = oneOverZero ? (threeOverTwo ? threeOverOne : twoOverOne)
+                                            : (threeOverTwo ? threeOverZero : twoOverZero);
+  const std::size_t first = secondPairLarger ? largerOfTwoAndThree : largerOfZeroAndOne;
+  // The larger of the first corner's neighbours: of corner 0's (3 and 1),
+  // 3 when it is larger than 1; of corner 1's (0 and 2), 0 unless 2 is
+  // larger; of corners 2 and 3, the same pairs the other way round.
+  const bool beforeIsLarger = (first % 2 == 0) ? threeOverOne : !twoOverZero;
+  return {first, beforeIsLarger != (first >= 2)};
 }
 
 // Step 2. Every corner turns the same way, none straight on, decided from
