@@ -338,7 +338,7 @@ long double RoundedCornerUnits(const Outline& f) {
   // Either pairing of the corners: the crossings of each lie |E| Σ / 4
   // apart (Lemma 1), with Σ the pairing's own magnification, so the measure
   // is the same for both, whichever the figure test takes.
-  const long double epsilon = std::numeric_limits<double>::epsilon();
+  const auto epsilon = static_cast<long double>(std::numeric_limits<double>::epsilon());
   long double units = 0;
   for (const std::size_t start : {0U, 1U}) {
     const Crossing one = crossing(start, (start + 3) % 4);
