@@ -30,6 +30,7 @@
 #include "Symmetry.h"
 #include "Utmypoint.h"
 #include "Utmyrectangle.h"
+#include "figure/Allowance.h"
 #include "kernel/TurnStages.h"
 
 namespace {
@@ -133,9 +134,16 @@ void CheckFigure(const Corners& corners) {
     Require(Verdict(shown.numbering.corners) == verdict,
             "the verdict does not depend on the numbering, a mirror image or a quarter turn");
   }
-  // A power of two changes only exponents, which the figure test does itself.
+  // A power of two changes only exponents, which the figure test does itself,
+  // as long as the largest coordinate stays at least 2^-1022: below, the
+  // allowance for the corners' rounding is absolute, as the rounding is.
+  const auto largest = [](const Corners& c) {
+    return checks::LargestMagnitude({c[0], c[1], c[2], c[3]});
+  };
+  const bool ordinaryScale = largest(corners) >= incircle::figure::kRoundingFloor;
   for (const int exponent : {-1000, -300, -61, -21, -1, 1, 20, 59, 300, 1000}) {
-    if (const auto scaled = ExactlyScaled(corners, exponent)) {
+    if (const auto scaled = ExactlyScaled(corners, exponent);
+        scaled && ordinaryScale && largest(*scaled) >= incircle::figure::kRoundingFloor) {
       Require(Verdict(*scaled) == verdict, "the verdict does not depend on the scale");
     }
   }
