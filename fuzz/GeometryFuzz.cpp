@@ -8,7 +8,8 @@
 // oracle knows every answer. For any finite corners, the turn of each three
 // consecutive ones is decided exactly in rational arithmetic: the figure
 // can answer yes only where all four are of one strict sign, and the
-// library's own exact turn must agree.
+// library's own exact turn must agree. Every numbering of every mirror
+// image and quarter turn of a figure must get its verdict.
 
 #include <gmpxx.h>
 
@@ -25,10 +26,12 @@
 
 #include "ExactOracle.h"
 #include "GeometryChecks.h"
-#include "kernel/TurnStages.h"
 #include "Renumbering.h"
+#include "Symmetry.h"
 #include "Utmypoint.h"
 #include "Utmyrectangle.h"
+#include "figure/Allowance.h"
+#include "kernel/TurnStages.h"
 
 namespace {
 
@@ -126,12 +129,21 @@ std::optional<Corners> ExactlyScaled(const Corners& corners, int exponent) {
 void CheckFigure(const Corners& corners) {
   const bool verdict = Verdict(corners);
   Require(!verdict || AllFinite(corners), "only finite figures have an incircle");
-  for (const figures::Numbering& numbering : figures::EveryNumbering(corners)) {
-    Require(Verdict(numbering.corners) == verdict, "the verdict does not depend on the numbering");
+  // Every mirror image and quarter turn, in every numbering: the same figure.
+  for (const figures::Presentation& shown : figures::EveryPresentation(corners)) {
+    Require(Verdict(shown.numbering.corners) == verdict,
+            "the verdict does not depend on the numbering, a mirror image or a quarter turn");
   }
-  // A power of two changes only exponents, which the figure test does itself.
+  // A power of two changes only exponents, which the figure test does itself,
+  // as long as the largest coordinate stays at least 2^-1022: below, the
+  // allowance for the corners' rounding is absolute, as the rounding is.
+  const auto largest = [](const Corners& c) {
+    return checks::LargestMagnitude({c[0], c[1], c[2], c[3]});
+  };
+  const bool ordinaryScale = largest(corners) >= incircle::figure::kRoundingFloor;
   for (const int exponent : {-1000, -300, -61, -21, -1, 1, 20, 59, 300, 1000}) {
-    if (const auto scaled = ExactlyScaled(corners, exponent)) {
+    if (const auto scaled = ExactlyScaled(corners, exponent);
+        scaled && ordinaryScale && largest(*scaled) >= incircle::figure::kRoundingFloor) {
       Require(Verdict(*scaled) == verdict, "the verdict does not depend on the scale");
     }
   }

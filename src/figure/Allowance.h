@@ -7,6 +7,7 @@
 // here. docs/proofs/figure-test.md proves each; the tests read them from
 // here, and check that the documents state the numbers these give.
 
+#include <algorithm>
 #include <limits>
 #include <numbers>
 
@@ -14,10 +15,23 @@ namespace incircle::figure {
 
 inline constexpr double kEpsilon = std::numeric_limits<double>::epsilon();  // 2^-52
 
+// From here up, rounding moves a coordinate by at most 2^-53 of its
+// magnitude; below, by up to 2^-1075 whatever its size, which is 2^-53 of
+// this: the rounding of a coordinate is relative to max(L, kRoundingFloor).
+inline constexpr double kRoundingFloor = std::numeric_limits<double>::min();  // 2^-1022
+
+// The L of the allowance and of the bounds: the largest coordinate
+// magnitude, or kRoundingFloor where that is larger.
+[[nodiscard]] constexpr double RoundingLargest(double largest) noexcept {
+  return std::max(largest, kRoundingFloor);
+}
+
 // The crossings, multiplied through by both denominators, are the same point
 // when each coordinate of their difference is at most
 //   (kBisectorRoundingUlps * P + kRoundedCornerUlps * L) * kEpsilon * m,
-// P the perimeter, L the largest coordinate, m the magnification (below).
+// P the perimeter, L the largest coordinate (kRoundingFloor where that is
+// larger), m the magnification (below); the figure test brings all three to
+// unit scale by one power of two.
 // The first term covers the test's own rounding, at most kOwnRoundingUlps;
 // the second the rounding of the corners, at most kRoundedCornerRoundingUlps.
 // The margins above those pay for the rounding of the magnification and of
@@ -59,7 +73,7 @@ inline constexpr double kKeptDistanceShare = 0.9895;
 
 // The finest Pitot defect |a + c - b - d| / P that answers Nel'zya, for a
 // strictly convex figure whose bisectors cross at a sine of at least
-// kSmallestCrossingSine, as a function of L/P:
+// kSmallestCrossingSine, as a function of L/P (L = RoundingLargest):
 //   4 sqrt(2) kEpsilon (kRefusedPerimeterUlps + kRefusedLargestUlps L/P).
 // Nothing in it depends on the figure's angles (Theorem 2). The two
 // coefficients are the derivation's, below, rounded up.
@@ -96,7 +110,7 @@ inline constexpr double kRefusedLargestUlps = 1.09;
 // kSmallestCrossingSine (every corner of at least kSmallestCornerDegrees
 // gives one); an exactly tangential figure has sides of at least
 // kShortestExactSide of its largest coordinate, a rounded one at least
-// kShortestRoundedSide.
+// kShortestRoundedSide of RoundingLargest.
 inline constexpr double kSmallestCrossingSine = 0x1p-40;
 inline constexpr double kSmallestCornerDegrees = 1e-8;
 inline constexpr double kShortestExactSide = 0x1p-100;

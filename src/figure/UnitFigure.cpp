@@ -31,7 +31,9 @@ namespace {
 struct UnitScaling {
   double preScale = 1.0;
   double scale = 1.0;
-  double largest = 0.0;  // the largest coordinate magnitude, scaled
+  // The largest coordinate magnitude, or 2^-1022 where that is larger,
+  // scaled: for a figure below 2^-1022 the power of two, at least 2.
+  double roundingLargest = 0.0;
 };
 
 // The largest coordinate magnitude of four corners, in a tree rather than a
@@ -57,14 +59,21 @@ struct UnitScaling {
     return std::nullopt;
   }
   const int exponent = exact::UnitExponent(largest);
-  if (largest >= std::numeric_limits<double>::min() && largest <= kLargestSidesScaled) {
+  // From 2^-1022 up the largest coordinate is the allowance's L, and
+  // 2^exponent a normal double.
+  if (largest >= kRoundingFloor && largest <= kLargestSidesScaled) {
     const double factor = ScaledByPowerOfTwo(1.0, exponent);
     return UnitScaling{1.0, factor, largest * factor};
   }
+  // Below 2^-1022 rounding is absolute, and the allowance for the corners'
+  // rounding is of 2^-1022, brought to unit scale with the figure: exact,
+  // for the power of two is at most 2^52. Above 2^1022 the larger is the
+  // largest coordinate itself, as on the common path.
   const int preExponent = largest > kLargestSidesScaled ? -1 : kSubnormalExponentStep;
   return UnitScaling{ScaledByPowerOfTwo(1.0, preExponent),
                      ScaledByPowerOfTwo(1.0, exponent - preExponent),
-                     ScaledByPowerOfTwo(largest, exponent)};
+                     std::max(ScaledByPowerOfTwo(largest, exponent),
+                              ScaledByPowerOfTwo(kRoundingFloor, exponent))};
 }
 
 // The sides, not the corners, are brought to unit size, so that a figure
@@ -79,39 +88,126 @@ struct UnitScaling {
   return {side(0, 1), side(1, 2), side(2, 3), side(3, 0)};
 }
 
-// The verdict must not depend on which corner is numbered first nor
-// on which way the numbers run, yet rounding in the crossings does. So they
-// are always taken from the lowest corner (smallest x, then smallest y),
-// running towards its lower neighbour: every numbering of one figure
-// computes the same numbers. (Two corners in one place leave no lowest one,
-// but make a figure that answers no in every numbering.)
+// The verdict must not depend on which corner is numbered first, on which
+// way the numbers run, nor on a mirror image or a quarter turn (the eight
+// maps (x, y) -> (+-x, +-y), (+-y, +-x)), yet rounding in the crossings
+// does. Every step but this one computes, for any of those, the same
+// numbers or their exact images (docs/proofs/figure-test.md, section 9); so
+// the crossings are always taken in a numbering that none of them changes.
+// Each corner's key (max(|x|, |y|), min(|x|, |y|)), compared exactly, is the
+// same in every image; the numbering starts at the corner of the largest
+// key and runs towards its neighbour of the larger key.
+struct CornerKey {
+  double major = 0.0;
+  double minor = 0.0;
+};
 
-// Whether a comes before b, for the vector a - b of finite points, whose
-// coordinates are zero exactly where the points' are equal.
-[[nodiscard]] bool ComesFirst(TMyPoint aMinusB) noexcept {
-  const double leading = aMinusB.x != 0.0 ? aMinusB.x : aMinusB.y;
-  return leading < 0.0;
+[[nodiscard]] CornerKey KeyOf(TMyPoint p) noexcept {
+  const double x = std::fabs(p.x);
+  const double y = std::fabs(p.y);
+  return {std::max(x, y), std::min(x, y)};
 }
 
-// All six comparisons are made at once, from the sides and two diagonals,
-// so that nothing waits on a corner chosen by an earlier comparison.
-[[nodiscard]] Numbering CanonicalNumbering(const Corners& c, const Sides& sides) noexcept {
-  const bool oneFirst = ComesFirst(sides[0]);        // 1 before 0
-  const bool twoBeforeOne = ComesFirst(sides[1]);    // 2 before 1
-  const bool threeBeforeTwo = ComesFirst(sides[2]);  // 3 before 2
-  const bool threeBeforeZero = ComesFirst(TMyPoint{} - sides[3]);
-  const bool twoBeforeZero = ComesFirst(c[2] - c[0]);
-  const bool threeBeforeOne = ComesFirst(c[3] - c[1]);
-  const std::size_t firstOfZeroAndOne = oneFirst ? 1 : 0;
-  const std::size_t firstOfTwoAndThree = threeBeforeTwo ? 3 : 2;
-  const bool secondPairFirst = oneFirst ? (threeBeforeTwo ? threeBeforeOne : twoBeforeOne)
-                                        : (threeBeforeTwo ? threeBeforeZero : twoBeforeZero);
-  const std::size_t lowest = secondPairFirst ? firstOfTwoAndThree : firstOfZeroAndOne;
-  // The lower of the lowest corner's neighbours: of corner 0's (3 and 1),
-  // 3 when it comes before 1; of corner 1's (0 and 2), 0 unless 2 comes
-  // before it; of corners 2 and 3, the same pairs the other way round.
-  const bool beforeIsLower = (lowest % 2 == 0) ? threeBeforeOne : !twoBeforeZero;
-  return {lowest, beforeIsLower != (lowest >= 2)};
+// Bitwise, not short-circuit: each comparison is a coin toss.
+[[nodiscard]] unsigned Larger(CornerKey a, CornerKey b) noexcept {
+  return static_cast<unsigned>(a.major > b.major) |
+         (static_cast<unsigned>(a.major == b.major) & static_cast<unsigned>(a.minor > b.minor));
+}
+
+// The least, in the order of doubles, of the figure's 64 presentations
+// (8 images, each in 8 numberings), as 8 coordinates: every presentation of
+// the figure has the same least one, and its numbering computes the same
+// numbers or their exact images. For figures whose keys tie, which no key
+// can number: symmetric ones, or those with corners on the diagonals or the
+// axes at one distance. Rare, and out of the way of the common path.
+[[nodiscard]] Numbering LeastPresentation(const Corners& c) noexcept {
+  const auto image = [](TMyPoint p, unsigned symmetry) {
+    const TMyPoint swapped = (symmetry & 4U) != 0 ? TMyPoint{p.y, p.x} : p;
+    return TMyPoint{(symmetry & 1U) != 0 ? -swapped.x : swapped.x,
+                    (symmetry & 2U) != 0 ? -swapped.y : swapped.y};
+  };
+  std::array<double, 8> least{};
+  Numbering chosen;
+  bool any = false;
+  for (unsigned symmetry = 0; symmetry < 8; ++symmetry) {
+    for (std::size_t first = 0; first < 4; ++first) {
+      for (const bool backwards : {false, true}) {
+        const Numbering n{first, backwards};
+        std::array<double, 8> shown{};
+        for (std::size_t k = 0; k < 4; ++k) {
+          const TMyPoint p = image(c[n.Corner(k)], symmetry);
+          shown[2 * k] = p.x;
+          shown[2 * k + 1] = p.y;
+        }
+        if (!any ||
+            std::lexicographical_compare(shown.begin(), shown.end(), least.begin(), least.end())) {
+          least = shown;
+          chosen = n;
+          any = true;
+        }
+      }
+    }
+  }
+  return chosen;
+}
+
+// The numbering by whole keys, for figures where two corners share a
+// major: starting at the corner of the largest key, towards its neighbour
+// of the larger key; where keys tie there too, the least presentation's.
+// Rare, and out of the way of the common path.
+[[nodiscard]] Numbering NumberingByWholeKeys(const Corners& c) noexcept {
+  const std::array<CornerKey, 4> keys{KeyOf(c[0]), KeyOf(c[1]), KeyOf(c[2]), KeyOf(c[3])};
+  // Bit j of larger[i]: corner i's key is larger than corner j's.
+  std::array<unsigned, 4> larger{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t j = 0; j < 4; ++j) {
+      larger[i] |= Larger(keys[i], keys[j]) << j;
+    }
+  }
+  const auto largest = [&](std::size_t i) {
+    return static_cast<std::size_t>(larger[i] == (0xFU ^ (1U << i)));
+  };
+  const std::size_t first = largest(1) + 2 * largest(2) + 3 * largest(3);
+  const std::size_t next = (first + 1) % 4;
+  const std::size_t before = (first + 3) % 4;
+  const unsigned nextLarger = (larger[next] >> before) & 1U;
+  const unsigned beforeLarger = (larger[before] >> next) & 1U;
+  // No corner larger than all others, or two neighbours of one key.
+  if ((largest(0) | largest(1) | largest(2) | largest(3)) == 0 || nextLarger == beforeLarger) {
+    return LeastPresentation(c);
+  }
+  return {first, beforeLarger != 0};
+}
+
+// Where the four majors differ, they alone order the keys: the common path
+// compares them only, all six comparisons at once, and chooses the corner
+// in index arithmetic, so that nothing waits on a corner chosen by an
+// earlier comparison: which corner it is, is a coin toss.
+[[nodiscard]] Numbering CanonicalNumbering(const Corners& c) noexcept {
+  const std::array<double, 4> m{KeyOf(c[0]).major, KeyOf(c[1]).major, KeyOf(c[2]).major,
+                                KeyOf(c[3]).major};
+  const auto differ = [](double a, double b) { return static_cast<unsigned>(a != b); };
+  const bool allDiffer = (differ(m[0], m[1]) & differ(m[0], m[2]) & differ(m[0], m[3]) &
+                          differ(m[1], m[2]) & differ(m[1], m[3]) & differ(m[2], m[3])) != 0U;
+  if (!allDiffer) [[unlikely]] {
+    return NumberingByWholeKeys(c);
+  }
+  const bool oneOverZero = m[1] > m[0];
+  const bool threeOverTwo = m[3] > m[2];
+  const bool twoOverZero = m[2] > m[0];
+  const bool threeOverZero = m[3] > m[0];
+  const bool twoOverOne = m[2] > m[1];
+  const bool threeOverOne = m[3] > m[1];
+  const std::size_t largerOfZeroAndOne = oneOverZero ? 1 : 0;
+  const std::size_t largerOfTwoAndThree = threeOverTwo ? 3 : 2;
+  const bool secondPairLarger = oneOverZero ? (threeOverTwo ? threeOverOne : twoOverOne)
+                                            : (threeOverTwo ? threeOverZero : twoOverZero);
+  const std::size_t first = secondPairLarger ? largerOfTwoAndThree : largerOfZeroAndOne;
+  // The larger of the first corner's neighbours: of corner 0's (3 and 1),
+  // 3 when it is larger than 1; of corner 1's (0 and 2), 0 unless 2 is
+  // larger; of corners 2 and 3, the same pairs the other way round.
+  const bool beforeIsLarger = (first % 2 == 0) ? threeOverOne : !twoOverZero;
+  return {first, beforeIsLarger != (first >= 2)};
 }
 
 // Step 2. Every corner turns the same way, none straight on, decided from
@@ -208,10 +304,10 @@ struct UnitScaling {
                     .lengths = lengths,
                     // Opposite sides first: the same sum for every numbering.
                     .perimeter = (lengths[0] + lengths[2]) + (lengths[1] + lengths[3]),
-                    .largest = scaling.largest,
+                    .roundingLargest = scaling.roundingLargest,
                     .inside = inside,
                     .directions = {direction(0), direction(1), direction(2), direction(3)},
-                    .numbering = CanonicalNumbering(corners, s)};
+                    .numbering = CanonicalNumbering(corners)};
 }
 
 // Step 4. Whether the bisectors of corners 0 and 3 cross where those of
@@ -254,7 +350,7 @@ struct UnitScaling {
   // 2 |d0| |d3| |q2|, the lengths taken whole, with one square root.
   const double magnification =
       2.0 * std::sqrt(SquaredLength(d0) * SquaredLength(d3)) * std::fabs(q2);
-  const double allowance = Allowance(f.perimeter, f.largest, magnification);
+  const double allowance = Allowance(f.perimeter, f.roundingLargest, magnification);
   return std::fabs(apart.x) <= allowance && std::fabs(apart.y) <= allowance;
 }
 

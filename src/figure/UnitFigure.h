@@ -31,22 +31,22 @@ inline constexpr double kLargestSidesScaled = 0x1p1022;
 // exponent is then at most 1023, and the step itself a finite power of two.
 inline constexpr int kSubnormalExponentStep = 600;
 
-// The verdict must not depend on which corner is numbered first nor
-// on which way the numbers run, yet rounding in the crossings does. So they
-// are always taken from the lowest corner (smallest x, then smallest y),
-// running towards its lower neighbour: every numbering of one figure
-// computes the same numbers. (Two corners in one place leave no lowest one,
-// but make a figure that answers no in every numbering.)
+// The verdict must not depend on which corner is numbered first, on which
+// way the numbers run, nor on a mirror image or a quarter turn of the
+// figure, yet rounding in the crossings does. So they are always taken in
+// one numbering that none of those changes (UnitFigure.cpp,
+// CanonicalNumbering): every presentation of one figure computes the same
+// numbers, or their exact images.
 struct Numbering {
-  std::size_t lowest = 0;      // the index of the lowest corner
-  bool runsBackwards = false;  // its lower neighbour is the one before it
+  std::size_t first = 0;       // the index of the corner numbered 0
+  bool runsBackwards = false;  // corner 1 is the one before it
 
   // The index of canonical corner k, and of the side that canonical side k
   // (from corner k to k + 1) is, turned round when the numbering runs
   // backwards: three steps forward are one back. In index arithmetic, not a
   // choice, which pays (docs/performance.md).
   [[nodiscard]] constexpr std::size_t Corner(std::size_t k) const noexcept {
-    return (lowest + k * (1 + 2 * Backwards())) % 4;
+    return (first + k * (1 + 2 * Backwards())) % 4;
   }
   [[nodiscard]] constexpr std::size_t Side(std::size_t k) const noexcept {
     return Corner(k + Backwards());
@@ -60,13 +60,17 @@ struct Numbering {
 
 // A strictly convex figure at unit scale, with what the crossings of
 // its bisectors are made of. Sides, lengths and bisector directions are the
-// same numbers in every numbering, only labelled and signed otherwise (as
-// long as no product is fused into a sum, which the build rules out).
+// same numbers in every numbering, only labelled and signed otherwise, and
+// in every mirror image and quarter turn, only mirrored and turned (as long
+// as no product is fused into a sum, which the build rules out).
 struct UnitFigure {
   Sides sides;
   std::array<double, 4> lengths{};
   double perimeter = 0.0;
-  double largest = 0.0;  // the largest coordinate magnitude
+  // The largest coordinate magnitude, or 2^-1022 where that is larger,
+  // brought to unit scale with the figure: what rounding a coordinate is
+  // relative to (Allowance.h, kRoundingFloor).
+  double roundingLargest = 0.0;
   Inside inside = Inside::kLeft;
   std::array<TMyPoint, 4> directions;  // along the inner bisector of each corner
   Numbering numbering;

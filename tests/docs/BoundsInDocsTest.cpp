@@ -213,6 +213,15 @@ std::string Frontier(double sizesAway) {
   return Scientific(figure::FinestRefusedDefect((sizesAway + 1) / 2), Rounding::kUp);
 }
 
+// The smallest size of the subnormal figures the documents name, and the
+// most their L/P can be there: L = 2^-1022 and a perimeter of at least
+// twice their size (docs/proofs/figure-test.md, Corollary).
+constexpr double kSmallestSubnormalSize = 1e-318;
+
+double SubnormalLargestOverPerimeter() {
+  return figure::kRoundingFloor / (2 * kSmallestSubnormalSize);
+}
+
 std::vector<Bound> Bounds() {
   using figure::kMagnificationError;
   const std::string perimeterUlps = Decimal(figure::kBisectorRoundingUlps);
@@ -244,6 +253,11 @@ std::vector<Bound> Bounds() {
       "4√2 · ε · (" + refusedPerimeter + " + " + refusedLargest + " · L/P)";
   const std::string refusedTerse = "4√2 ε (" + refusedPerimeter + " + " + refusedLargest + " L/P)";
   const std::string allowanceTerse = "(" + perimeterUlps + " P + " + largestUlps + " L)";
+
+  const std::string subnormalFrontier =
+      Scientific(figure::FinestRefusedDefect(SubnormalLargestOverPerimeter()), Rounding::kUp);
+  const std::string subnormalRatio = Scientific(SubnormalLargestOverPerimeter(), Rounding::kUp);
+  const std::string roundingFloor = PowerOfTwo(figure::kRoundingFloor);
 
   const std::string sine = PowerOfTwo(figure::kSmallestCrossingSine);
   const std::string roundedSide = PowerOfTwo(figure::kShortestRoundedSide);
@@ -283,6 +297,7 @@ std::vector<Bound> Bounds() {
        {{kChangelog, "and " + largestUlps + " of the largest coordinate"},
         {kGeometry, "plus " + largestUlps + " units in the last place of its largest coordinate"},
         {kFigureProof, "This is why the second term is " + largestUlps},
+        {kFigureProof, "the allowance's " + largestUlps + " · ε L Σ"},
         {kFigureProof, "there it is " + largestUlps + "/" + refusedLargest},
         {kFigureProof, "| `kRoundedCornerUlps` | " + largestUlps + " |"}}},
       {"the coefficients of the finest defect refused, kRefusedPerimeterUlps and "
@@ -322,7 +337,8 @@ std::vector<Bound> Bounds() {
         {kFigureProof, "≤ ε (" + mostPerimeter + " P + " + mostLargest + " L) Σ"},
         {kFigureProof, "(" + mostWithOwn + " P + " + mostLargest + " L) / " + kept}}},
       {"the finest defect refused, family by family",
-       {Frontier(0.0), Frontier(1e3), Frontier(1e6), Frontier(1e9), Frontier(1e12)},
+       {Frontier(0.0), Frontier(1e3), Frontier(1e6), Frontier(1e9), Frontier(1e12),
+        subnormalFrontier, subnormalRatio},
        {{kReadme, "above " + Frontier(0.0) + " for a figure containing the origin"},
         {kReadme, Frontier(1e3) + " up to 10³ of its sizes away"},
         {kReadme, Frontier(1e9) + " at 10⁹"},
@@ -336,7 +352,21 @@ std::vector<Bound> Bounds() {
         {kFigureProof, "| 500,000.5 | " + Frontier(1e6) + " |"},
         {kFigureProof, "| 5 · 10⁸ | " + Frontier(1e9) + " |"},
         {kFigureProof, "| 5 · 10¹¹ | " + Frontier(1e12) + " |"},
-        {kFigureProof, Frontier(0.0) + " proven"}}},
+        {kFigureProof, Frontier(0.0) + " proven"},
+        {kGeometry, "size 10⁻³¹⁸ or more, above " + subnormalFrontier},
+        {kFigureProof, "| " + subnormalRatio + " | " + subnormalFrontier + " |"},
+        {kFigureProof, "has L/P below " + subnormalRatio}}},
+      // The smallest normal double, which the documents also name as the
+      // edge of other ranges (Length's, the scaling's): its places here are
+      // checked, the digits are not scanned for.
+      {"where rounding becomes absolute, kRoundingFloor",
+       {},
+       {{kReadme, "L the largest coordinate or " + roundingFloor + " where that is larger"},
+        {kChangelog, "L = max(largest coordinate, " + roundingFloor + ")"},
+        {kGeometry, "L the largest coordinate, or " + roundingFloor + " where that is larger"},
+        {kFigureProof, "L = max(largest coordinate magnitude, " + roundingFloor + ")"},
+        {kFigureProof, "(L = max(largest coordinate, " + roundingFloor + ")) answers no"},
+        {kFigureProof, "| `kRoundingFloor` | " + roundingFloor + " |"}}},
       {"the smallest denominator trusted, kSmallestTrustedDenominator",
        {denominator},
        {{kFigureProof,
@@ -345,12 +375,12 @@ std::vector<Bound> Bounds() {
       {"the smallest sine of the bisectors' crossings, kSmallestCrossingSine, and the "
        "shortest side of a rounded tangential figure, kShortestRoundedSide",
        {sine, roundedSide},
-       {{kReadme, "no side under " + roundedSide + " of the largest coordinate"},
+       {{kReadme, "no side under " + roundedSide + " of L"},
         {kGeometry, "sin φ ≥ " + sine},
         {kGeometry, "sides at least " + roundedSide + " of the largest coordinate"},
         {kGeometry, "(sides at least " + roundedSide + " of L)"},
         {kFigureProof, "sin φ ≥ " + sine},
-        {kFigureProof, "sides at least " + roundedSide + " of its largest coordinate L"},
+        {kFigureProof, "sides at least " + roundedSide + " of L = max(its largest coordinate"},
         {kFigureProof, "for sides of at least " + roundedSide + " L"},
         {kFigureProof, "4 (" + exactSide + ")⁴ " + sine + " = " + smallestDenominatorOfTheorem1}}},
       {"the smallest corner, kSmallestCornerDegrees",

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -315,6 +316,8 @@ TEST(FigureScale, AFigureSpanningTheWholeRangeAnswersAlikeAtEveryScale) {
 // units apart; the allowance covers moves of up to 2^-53 of the largest
 // coordinate, three quarters of a unit here, which leave them 3 units apart
 // (the bound of the corners' rounding, reached), and no more than that.
+// Scaled by 2^-1062, the same rectangles lie at 1.5 * 2^-1022, just above
+// where rounding becomes absolute, and must answer as they do here.
 TEST(Allowance, CoversTheRoundingOfTheCornersAndNoMore) {
   struct Row {
     int unitsTaller;
@@ -328,7 +331,39 @@ TEST(Allowance, CoversTheRoundingOfTheCornersAndNoMore) {
     for (const double x : {kFar, -kFar - 1.0}) {
       const Outline rectangle{TMyPoint(x, kFar), TMyPoint(x + 1.0, kFar),
                               TMyPoint(x + 1.0, kFar + height), TMyPoint(x, kFar + height)};
-      EXPECT_EQ(Verdict(rectangle), row.verdict) << row.unitsTaller << " units taller";
+      for (const int exponent : {0, -1062, 900}) {
+        Outline scaled = rectangle;
+        for (TMyPoint& corner : scaled) {
+          corner = TMyPoint(std::ldexp(corner.x, exponent), std::ldexp(corner.y, exponent));
+        }
+        EXPECT_EQ(Verdict(scaled), row.verdict)
+            << row.unitsTaller << " units taller, scaled by 2^" << exponent;
+      }
+    }
+  }
+}
+
+// Below 2^-1022 rounding moves a coordinate by up to half of 2^-1074
+// whatever its size, so a subnormal square rounded once can come out a
+// rectangle 1 unit (of 2^-1074) narrower and 1 taller: its crossings 2
+// units apart. The allowance covers moves of 2^-53 of 2^-1022, half a unit,
+// and so such rectangles, and no more: a rectangle 3 units taller answers
+// no. Its perimeter's part is below 2^-40 of a unit.
+TEST(Allowance, CoversTheRoundingOfSubnormalCornersAndNoMore) {
+  struct Row {
+    int unitsTaller;
+    bool verdict;
+  };
+  constexpr double kUnit = std::numeric_limits<double>::denorm_min();
+  constexpr double kWidth = 0x1p-1060;
+  for (const Row row : {Row{0, true}, Row{1, true}, Row{2, true}, Row{3, false}, Row{5, false},
+                        Row{-2, true}, Row{-3, false}}) {
+    const double height = kWidth + row.unitsTaller * kUnit;
+    for (const double x : {0.0, -kWidth, 0x1p-1040}) {
+      const Outline rectangle{TMyPoint(x, 0), TMyPoint(x + kWidth, 0), TMyPoint(x + kWidth, height),
+                              TMyPoint(x, height)};
+      EXPECT_EQ(Verdict(rectangle), row.verdict)
+          << row.unitsTaller << " units taller at " << x << ": " << Describe(rectangle);
     }
   }
 }

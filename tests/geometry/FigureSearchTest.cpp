@@ -9,9 +9,13 @@
 //   known circle or exact as doubles, must answer yes; the climb seeks the
 //   figure with the least room left before it would not, measured in the
 //   limit that the rounding of its own coordinates sets.
+// - The symmetries: a figure at the edge, on either side of it, must get
+//   one verdict as every mirror image and quarter turn, in every numbering.
+// Each at ordinary scales and at subnormal ones, where rounding is absolute.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -20,13 +24,16 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "ExactOracle.h"
 #include "FigureSearch.h"
 #include "Figures.h"
+#include "Symmetry.h"
 #include "figure/Allowance.h"
+#include "kernel/TurnStages.h"
 
 namespace {
 
@@ -52,8 +59,6 @@ std::optional<std::array<long double, 4>> Angles(long double first, long double 
   }
   return angles;
 }
-
-int Scale(long double parameter) { return static_cast<int>(std::lround(-300 + 600 * parameter)); }
 
 // The slides that the edge is sought along: one corner, towards either
 // neighbour, inwards and outwards, each far enough to make a defect of
@@ -95,13 +100,22 @@ long double LargestCoordinate(const Outline& o) {
   return largest;
 }
 
-long double LargestOverPerimeter(const Outline& o) {
+// What the rounding of a coordinate is relative to: the largest coordinate,
+// or 2^-1022 where that is larger (below it rounding is absolute).
+long double RoundingLargest(const Outline& o) {
+  return std::max(LargestCoordinate(o), static_cast<long double>(incircle::figure::kRoundingFloor));
+}
+
+long double Perimeter(const Outline& o) {
   long double perimeter = 0;
   for (std::size_t k = 0; k < 4; ++k) {
     perimeter += figures::SideLength(o, k);
   }
-  return LargestCoordinate(o) / perimeter;
+  return perimeter;
 }
+
+// L/P in the proven bound, with L at least 2^-1022.
+long double LargestOverPerimeter(const Outline& o) { return RoundingLargest(o) / Perimeter(o); }
 
 // The largest defect that answers yes over the four slides of one corner,
 // and the largest of them relative to the bound proven for its figure.
@@ -150,8 +164,9 @@ long double LeastRoom(const Outline& unplaced, std::size_t corner, const Placeme
 
 // A family of rounded tangential figures: their first corner's angle from a
 // range (or the ordinary one), at a distance from the origin from a range,
-// at any scale from 10^-300 to 10^300. Parameters: first angle, two more
-// angles, turn, direction, distance, scale, corner slid.
+// at any scale from a range, 10^-300 to 10^300 unless it says otherwise.
+// Parameters: first angle, two more angles, turn, direction, distance,
+// scale, corner slid.
 struct Family {
   std::string name;
   long double sharpest = 0;  // the first corner's angle, degrees
@@ -159,7 +174,18 @@ struct Family {
   long double nearest = 0;  // sizes from the origin
   long double farthest = 0;
   long double frontier = 0;  // the defect, of the perimeter, that answers no
+  int smallestScale = -300;  // decimal exponents
+  int largestScale = 300;
 };
+
+// Figures of a size from 10^-318 to 10^-309: subnormal, at 20 to 52 bits.
+constexpr int kSmallestSubnormalScale = -318;
+constexpr int kLargestSubnormalScale = -309;
+
+int Scale(const Family& f, long double parameter) {
+  return static_cast<int>(
+      std::lround(f.smallestScale + (f.largestScale - f.smallestScale) * parameter));
+}
 
 std::ostream& operator<<(std::ostream& out, const Family& f) { return out << f.name; }
 
@@ -192,7 +218,7 @@ std::optional<Drawn> Draw(const Family& f, const Parameters& p) {
   return Drawn{unplaced,
                {.away = away,
                 .direction = 2 * kPi * p[4],
-                .decimalExponent = std::min(Scale(p[6]), largestScale)},
+                .decimalExponent = std::min(Scale(f, p[6]), largestScale)},
                std::min<std::size_t>(3, static_cast<std::size_t>(4 * p[7]))};
 }
 
@@ -203,6 +229,16 @@ constexpr std::size_t kFamilyParameters = 8;
 // the origin has its largest coordinate within A + 1 sizes and a perimeter
 // of at least 2 sizes.
 long double FamilyFrontier(long double farthest) { return ProvenDefect((farthest + 1) / 2); }
+
+// And at subnormal scales, where L is at least 2^-1022: a figure drawn
+// around the unit circle has a size of at least 1, so scaled by 10^e a
+// perimeter of at least 2 * 10^e.
+long double SubnormalFamilyFrontier(long double farthest) {
+  const long double floorOverPerimeter =
+      static_cast<long double>(incircle::figure::kRoundingFloor) /
+      (2 * std::pow(10.0L, kSmallestSubnormalScale));
+  return ProvenDefect(std::max((farthest + 1) / 2, floorOverPerimeter));
+}
 
 class Frontier : public testing::TestWithParam<Family> {};
 
@@ -247,16 +283,25 @@ INSTANTIATE_TEST_SUITE_P(
         Family{"blunt_corner_up_to_1e6_sizes_away", 175, 179.999999999L, 1e-3L, 1e6L,
                FamilyFrontier(1e6L)},
         Family{"ordinary_1e9_sizes_away", 5, 175, 1e9L, 1e9L, FamilyFrontier(1e9L)},
-        Family{"ordinary_1e12_sizes_away", 5, 175, 1e12L, 1e12L, FamilyFrontier(1e12L)}),
+        Family{"ordinary_1e12_sizes_away", 5, 175, 1e12L, 1e12L, FamilyFrontier(1e12L)},
+        Family{"subnormal_near_the_origin", 5, 175, 0, 0, SubnormalFamilyFrontier(0),
+               kSmallestSubnormalScale, kLargestSubnormalScale},
+        Family{"subnormal_up_to_1e3_sizes_away", 5, 175, 1e-3L, 1e3L, SubnormalFamilyFrontier(1e3L),
+               kSmallestSubnormalScale, kLargestSubnormalScale},
+        Family{"subnormal_sharp_corner", 1e-2L, 5, 1e-3L, 1, SubnormalFamilyFrontier(1),
+               kSmallestSubnormalScale, kLargestSubnormalScale},
+        Family{"subnormal_blunt_corner", 175, 179.99L, 1e-3L, 1, SubnormalFamilyFrontier(1),
+               kSmallestSubnormalScale, kLargestSubnormalScale}),
     [](const testing::TestParamInfo<Family>& row) { return row.param.name; });
 
 // How far apart the two crossings of the bisector lines of the figure's
 // corners, as they are (doubles), lie in long double, in units of 2^-52 of
-// its largest coordinate times the magnification (the sum of the reciprocal
-// sines of the angles at which the bisectors cross): what the rounding of a
-// tangential figure's corners costs, in the measure of the allowance's
-// second term. Theorem 3 bounds it by 1 for any figure whose coordinates lie
-// within 2^-53 of the largest of a tangential one's.
+// its largest coordinate (2^-1022 if that is larger) times the
+// magnification (the sum of the reciprocal sines of the angles at which the
+// bisectors cross): what the rounding of a tangential figure's corners
+// costs, in the measure of the allowance's second term. Theorem 3 bounds it
+// by 1 for any figure whose coordinates lie within 2^-53 of that of a
+// tangential one's.
 long double RoundedCornerUnits(const Outline& f) {
   using figures::Wide;
   const auto unit = [](Wide v) {
@@ -289,27 +334,55 @@ long double RoundedCornerUnits(const Outline& f) {
         {static_cast<long double>(f[a].x) + t * u.x, static_cast<long double>(f[a].y) + t * u.y},
         size(u) * size(v) / std::fabs(cross(u, v))};
   };
-  const long double largest = LargestCoordinate(f);
-  // The pairs the figure test crosses: the lowest corner (smallest x, then
-  // y) with its higher neighbour, its lower neighbour with the corner
-  // opposite.
-  const auto below = [&](std::size_t a, std::size_t b) {
-    return f[a].x < f[b].x || (f[a].x == f[b].x && f[a].y < f[b].y);
-  };
-  std::size_t lowest = 0;
-  for (std::size_t i = 1; i < 4; ++i) {
-    lowest = below(i, lowest) ? i : lowest;
+  const long double largest = RoundingLargest(f);
+  // Either pairing of the corners: the crossings of each lie |E| Σ / 4
+  // apart (Lemma 1), with Σ the pairing's own magnification, so the measure
+  // is the same for both, whichever the figure test takes.
+  const auto epsilon = static_cast<long double>(std::numeric_limits<double>::epsilon());
+  long double units = 0;
+  for (const std::size_t start : {0U, 1U}) {
+    const Crossing one = crossing(start, (start + 3) % 4);
+    const Crossing other = crossing((start + 1) % 4, (start + 2) % 4);
+    const long double apart =
+        std::max(std::fabs(one.point.x - other.point.x), std::fabs(one.point.y - other.point.y));
+    units =
+        std::max(units, apart / (epsilon * largest * (one.magnification + other.magnification)));
   }
-  const std::size_t after = (lowest + 1) % 4;
-  const std::size_t before = (lowest + 3) % 4;
-  const std::size_t lower = below(after, before) ? after : before;
-  const std::size_t higher = lower == after ? before : after;
-  const Crossing one = crossing(lowest, higher);
-  const Crossing other = crossing(lower, (lowest + 2) % 4);
-  const long double apart =
-      std::max(std::fabs(one.point.x - other.point.x), std::fabs(one.point.y - other.point.y));
-  return apart / (static_cast<long double>(std::numeric_limits<double>::epsilon()) * largest *
-                  (one.magnification + other.magnification));
+  return units;
+}
+
+// Whether a rounded figure meets Theorem 3's hypotheses: strictly convex as
+// rounded (the exact turn of each three corners, of one strict sign), sides
+// of at least 2^-40 of L (2^-1022 if larger), and its bisectors crossing at
+// a sine of at least 2^-40.
+bool WithinTheorem3(const Outline& f) {
+  namespace figure = incircle::figure;
+  int left = 0;
+  int right = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const int turn = incircle::kernel::Turn(f[k], f[(k + 1) % 4], f[(k + 2) % 4]);
+    left += turn > 0 ? 1 : 0;
+    right += turn < 0 ? 1 : 0;
+  }
+  if (left != 4 && right != 4) {
+    return false;
+  }
+  const long double largest = RoundingLargest(f);
+  std::array<long double, 4> angles{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (figures::SideLength(f, k) <
+        static_cast<long double>(figure::kShortestRoundedSide) * largest) {
+      return false;
+    }
+    const figures::Wide next = figures::Difference(f[(k + 1) % 4], f[k]);
+    const figures::Wide previous = figures::Difference(f[(k + 3) % 4], f[k]);
+    angles[k] = std::fabs(std::atan2(next.x * previous.y - next.y * previous.x,
+                                     next.x * previous.x + next.y * previous.y));
+  }
+  return std::sin((angles[0] + angles[3]) / 2) >=
+             static_cast<long double>(figure::kSmallestCrossingSine) &&
+         std::sin((angles[0] + angles[1]) / 2) >=
+             static_cast<long double>(figure::kSmallestCrossingSine);
 }
 
 class Room : public testing::TestWithParam<Family> {};
@@ -327,8 +400,11 @@ TEST_P(Room, EveryTangentialFigureAnswersYes) {
         if (!drawn) {
           return kNotInFamily;
         }
-        ++tangential;
         const Outline figure = Placed(drawn->unplaced, drawn->placement);
+        if (!WithinTheorem3(figure)) {
+          return kNotInFamily;
+        }
+        ++tangential;
         if (!figures::Verdict(figure) && ++refused <= 5) {
           ADD_FAILURE() << family.name
                         << ": a tangential figure answers no: " << figures::Describe(figure);
@@ -351,7 +427,78 @@ INSTANTIATE_TEST_SUITE_P(
                     Family{"bluntest_corner_near_the_origin", 179.9999L, 179.999999999L, 1e-3L, 1},
                     Family{"sharp_corner_up_to_1e6_sizes_away", 1e-6L, 1e-2L, 1e-3L, 1e6L},
                     Family{"blunt_corner_up_to_1e6_sizes_away", 179.99L, 179.999999L, 1e-3L, 1e6L},
-                    Family{"ordinary_up_to_1e12_sizes_away", 5, 175, 1e-3L, 1e12L}),
+                    Family{"ordinary_up_to_1e12_sizes_away", 5, 175, 1e-3L, 1e12L},
+                    Family{"subnormal_near_the_origin", 5, 175, 1e-3L, 1, 0,
+                           kSmallestSubnormalScale, kLargestSubnormalScale},
+                    Family{"subnormal_up_to_1e3_sizes_away", 5, 175, 1e-3L, 1e3L, 0,
+                           kSmallestSubnormalScale, kLargestSubnormalScale},
+                    Family{"subnormal_sharp_corner", 1e-2L, 5, 1e-3L, 1, 0, kSmallestSubnormalScale,
+                           kLargestSubnormalScale},
+                    Family{"subnormal_blunt_corner", 175, 179.99L, 1e-3L, 1, 0,
+                           kSmallestSubnormalScale, kLargestSubnormalScale}),
+    [](const testing::TestParamInfo<Family>& row) { return row.param.name; });
+
+// Figures at the edge of the verdict, found by bisecting a slide of one
+// corner, on either side of it: rounding decides there, and must decide
+// alike for every mirror image and quarter turn of the figure in every
+// numbering of its corners. In every family of the searches, tiny and huge
+// scales among them.
+class Symmetric : public testing::TestWithParam<Family> {};
+
+TEST_P(Symmetric, EveryImageInEveryNumberingAgreesAtTheEdge) {
+  const Family& family = GetParam();
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<long double> unit(0, 1);
+  long edges = 0;
+  long disagreements = 0;
+  for (int i = 0; i < 60; ++i) {
+    Parameters p(kFamilyParameters);
+    std::generate(p.begin(), p.end(), [&] { return unit(random); });
+    const auto drawn = Draw(family, p);
+    if (!drawn) {
+      continue;
+    }
+    const long double far = 10 * SubnormalFamilyFrontier(family.farthest);
+    for (const Slide slide : SlidesTo(drawn->unplaced, drawn->corner, far)) {
+      const auto edge = search::EdgeFigures(
+          [&](long double by) {
+            return Placed(figures::SlidBy(drawn->unplaced, drawn->corner, slide.towards, by),
+                          drawn->placement);
+          },
+          slide.by);
+      if (!edge) {
+        continue;
+      }
+      ++edges;
+      for (const Outline& figure : {edge->yes, edge->no}) {
+        const bool verdict = figures::Verdict(figure);
+        for (const figures::Presentation& shown : figures::EveryPresentation(figure)) {
+          if (figures::Verdict(shown.numbering.corners) != verdict && ++disagreements <= 5) {
+            ADD_FAILURE() << family.name << ": " << shown << " changes the verdict for "
+                          << figures::Describe(figure);
+          }
+        }
+      }
+    }
+  }
+  std::printf("%s: %ld edges, both sides in 64 presentations each\n", family.name.c_str(), edges);
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_GT(edges, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Symmetric,
+    testing::Values(Family{"ordinary_near_the_origin", 5, 175, 0, 0},
+                    Family{"ordinary_up_to_1e6_sizes_away", 5, 175, 1e-3L, 1e6L},
+                    Family{"ordinary_1e12_sizes_away", 5, 175, 1e12L, 1e12L},
+                    Family{"sharp_corner", 1e-8L, 5, 1e-3L, 1e3L},
+                    Family{"blunt_corner", 175, 179.999999999L, 1e-3L, 1e3L},
+                    Family{"tiny", 5, 175, 1e-3L, 1e3L, 0, -300, -250},
+                    Family{"huge", 5, 175, 1e-3L, 1e3L, 0, 250, 300},
+                    Family{"subnormal", 5, 175, 1e-3L, 1e3L, 0, kSmallestSubnormalScale,
+                           kLargestSubnormalScale},
+                    Family{"subnormal_sharp_and_blunt", 1e-2L, 179.99L, 1e-3L, 1, 0,
+                           kSmallestSubnormalScale, kLargestSubnormalScale}),
     [](const testing::TestParamInfo<Family>& row) { return row.param.name; });
 
 // Figures whose corners are exactly tangential as doubles: integer corners

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Renumbering.h"
+#include "Symmetry.h"
 #include "Utmyrectangle.h"
 
 namespace {
@@ -51,6 +52,15 @@ TEST_P(FigureVerdict, DoesNotDependOnWhereTheNumberingStartsOrWhichWayItRuns) {
   ExpectEveryNumberingToAnswer(GetParam().figure, GetParam().inscribable);
 }
 
+// Mirrored, swapped or turned a quarter, the figure is the same figure.
+TEST_P(FigureVerdict, DoesNotDependOnMirrorImagesOrQuarterTurns) {
+  for (const figures::Presentation& p : figures::EveryPresentation(GetParam().figure.corners)) {
+    TMyRectangle image;
+    image.corners = p.numbering.corners;
+    EXPECT_EQ(image.CanInscribeCircle(), GetParam().inscribable) << p;
+  }
+}
+
 // A tangential figure with one corner slid by about 1e-14 of its size: its
 // crossings lie about as far apart as the tolerance allows, so that rounding
 // alone would decide, differently for different numberings, were the
@@ -60,6 +70,23 @@ TEST(FigureVerdict, OnTheEdgeOfTheToleranceIsStillOneAnswer) {
       {0x1.2b4f90a4084b6p+1, 0x1.0e3434c951e1p+2}, {0x1.3c917e80d404ap+3, 0x1.88af51fd13dp-4},
       {0x1.f099cae4baap-2, 0x1.143d091b09debp+3}, {0x1.0fbe67fa7a3c7p+1, 0x1.1fea9511d74e6p+2});
   ExpectEveryNumberingToAnswer(figure, figure.CanInscribeCircle());
+}
+
+// A figure at the edge of the allowance whose crossings, taken from the
+// corner with the smallest x, came out within the allowance for the figure
+// and not for its image with x and y swapped: every image in every
+// numbering must get one answer, whichever it is.
+TEST(FigureVerdict, AtTheEdgeEveryImageInEveryNumberingIsOneAnswer) {
+  const TMyRectangle figure = Figure({0x1.241f3495bb33fp+19, 0x1.7029e2382a6abp+18},
+                                     {0x1.241f348ac16a4p+19, 0x1.7029e28087be2p+18},
+                                     {0x1.241f344d9e27fp+19, 0x1.7029e1e55d066p+18},
+                                     {0x1.241f348e04c9dp+19, 0x1.7029e227608ddp+18});
+  const bool verdict = figure.CanInscribeCircle();
+  for (const figures::Presentation& p : figures::EveryPresentation(figure.corners)) {
+    TMyRectangle image;
+    image.corners = p.numbering.corners;
+    EXPECT_EQ(image.CanInscribeCircle(), verdict) << p;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a_subnormal_square", Figure({0, 0}, {0, kTiny}, {kTiny, kTiny}, {kTiny, 0}), true},
         Case{"a_huge_rectangle", Figure({0, 0}, {0, 2e300}, {4e300, 2e300}, {4e300, 0}), false},
         Case{"a_tiny_rhombus", Figure({0, 0}, {3e-300, 4e-300}, {8e-300, 4e-300}, {5e-300, 0}),
+             true},
+        // A tangential figure rounded once to subnormal coordinates, where
+        // rounding moves a coordinate by up to 2^-1075 whatever its size:
+        // angles of 145, 19.6, 175.5 and 19.6 degrees.
+        Case{"a_rounded_tangential_subnormal_figure",
+             Figure({0x0p+0, 0x0p+0}, {0x0.00000032b6d92p-1022, -0x0.0000009c7267p-1022},
+                    {0x0.0000003752706p-1022, 0x0.000000008cec6p-1022},
+                    {0x0.0000002f97506p-1022, 0x0.0000009d6cd18p-1022}),
              true},
         Case{"the_smallest_square", Figure({0, 0}, {0, kLeast}, {kLeast, kLeast}, {kLeast, 0}),
              true},

@@ -38,8 +38,10 @@ using figures::Outline;
     unit[k] = {side.x / length, side.y / length};
     perimeter += length;
   }
+  // Below 2^-1022 the unit in the last place no longer shrinks with the
+  // coordinate: half of 2^-1074 whatever its size.
   const auto halfUlp = [](double v) {
-    return static_cast<long double>(std::fabs(v)) *
+    return static_cast<long double>(std::max(std::fabs(v), std::numeric_limits<double>::min())) *
            static_cast<long double>(std::numeric_limits<double>::epsilon()) / 2;
   };
   long double change = 0;
@@ -58,16 +60,19 @@ using figures::Outline;
 // fraction of the side it runs along (negative: outwards).
 using SlidFigure = std::function<Outline(long double)>;
 
-// The figure at the largest slide, between 0 and `far`, at which it still
-// answers yes, found by bisection between a slide that answers yes and one
-// that answers no. When the figure does not answer yes even unslid, none;
-// when it still does at `far`, the figure there.
-[[nodiscard]] inline std::optional<Outline> EdgeFigure(const SlidFigure& figure, long double far) {
-  if (!figures::Verdict(figure(0))) {
+// The two figures on either side of the edge where the verdict turns, on
+// a slide between 0 and `far`, found by bisection between a slide that
+// answers yes and one that answers no: none when the figure does not answer
+// yes even unslid, or still does at `far`.
+struct EdgePair {
+  Outline yes;
+  Outline no;
+};
+
+[[nodiscard]] inline std::optional<EdgePair> EdgeFigures(const SlidFigure& figure,
+                                                         long double far) {
+  if (!figures::Verdict(figure(0)) || figures::Verdict(figure(far))) {
     return std::nullopt;
-  }
-  if (figures::Verdict(figure(far))) {
-    return figure(far);
   }
   long double yes = 0;
   long double no = far;
@@ -75,7 +80,20 @@ using SlidFigure = std::function<Outline(long double)>;
     const long double middle = (yes + no) / 2;
     (figures::Verdict(figure(middle)) ? yes : no) = middle;
   }
-  return figure(yes);
+  return EdgePair{figure(yes), figure(no)};
+}
+
+// The figure at the largest slide, between 0 and `far`, at which it still
+// answers yes: the yes side of the edge. When the figure does not answer yes
+// even unslid, none; when it still does at `far`, the figure there.
+[[nodiscard]] inline std::optional<Outline> EdgeFigure(const SlidFigure& figure, long double far) {
+  if (!figures::Verdict(figure(0))) {
+    return std::nullopt;
+  }
+  if (figures::Verdict(figure(far))) {
+    return figure(far);
+  }
+  return EdgeFigures(figure, far)->yes;
 }
 
 // The defect of the figure at that edge; 0 when there is none.
