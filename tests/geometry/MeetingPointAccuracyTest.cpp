@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "MeetingPointOracle.h"
-#include "exact/PairArithmetic.h"
 #include "Utmypoint.h"
+#include "exact/PairArithmetic.h"
 
 namespace {
 
@@ -234,8 +234,8 @@ TEST(PairArithmetic, HoldsItsProvenBounds) {
     const Pair product = incircle::exact::TwoProduct(x.hi, y.hi);
     ASSERT_EQ(exact(product), mpq_class(x.hi) * mpq_class(y.hi)) << i;
     const mpq_class times = exact(x) * exact(y);
-    worstTimes = std::max(
-        worstTimes, mpq_class(abs(exact(incircle::exact::Times(x, y)) - times) / abs(times)));
+    worstTimes = std::max(worstTimes,
+                          mpq_class(abs(exact(incircle::exact::Times(x, y)) - times) / abs(times)));
     const mpq_class quotient = exact(x) / exact(y);
     worstQuotient = std::max(
         worstQuotient,

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/TurnStages.h"
 #include "Renumbering.h"
 #include "Utmyrectangle.h"
+#include "kernel/TurnStages.h"
 
 namespace {
 
@@ -342,8 +342,9 @@ TEST(FigureConvexity, DartsLessThanHalfAUnitDeepAnswerNoTheirConvexMirrorsYes) {
           ++convex;
           convexYes += EveryNumberingAnswersYes(corners) ? 1 : 0;
           for (std::size_t k = 0; k < 4; ++k) {
-            EXPECT_EQ(incircle::kernel::Turn(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4]),
-                      RationalTurn(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4]))
+            EXPECT_EQ(
+                incircle::kernel::Turn(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4]),
+                RationalTurn(corners[k], corners[(k + 1) % 4], corners[(k + 2) % 4]))
                 << where;
           }
         }
@@ -669,8 +670,8 @@ TEST(TurnFilter, SidesThatUnderflowWhenBroughtToUnitSizeNeedTheAbsolutePart) {
     if (std::fabs(t.turn) > t.bound) {
       ASSERT_EQ(t.turn > 0 ? 1 : -1, exact) << Describe({a, b, c});
     }
-    const double relative =
-        incircle::kernel::kTurnFilterErrorFactor * (std::fabs(in.x * out.y) + std::fabs(in.y * out.x));
+    const double relative = incircle::kernel::kTurnFilterErrorFactor *
+                            (std::fabs(in.x * out.y) + std::fabs(in.y * out.x));
     const int sign = (t.turn > 0 ? 1 : 0) - (t.turn < 0 ? 1 : 0);
     relativeAloneWrong += std::fabs(t.turn) > relative && sign != exact ? 1 : 0;
   }

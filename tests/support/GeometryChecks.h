@@ -11,8 +11,8 @@
 #include <limits>
 #include <numbers>
 
-#include "kernel/PointScaling.h"
 #include "Utmypoint.h"
+#include "kernel/PointScaling.h"
 
 namespace checks {
 
