@@ -108,10 +108,8 @@ struct CornerKey {
   return {std::max(x, y), std::min(x, y)};
 }
 
-// Bitwise, not short-circuit: each comparison is a coin toss.
-[[nodiscard]] unsigned Larger(CornerKey a, CornerKey b) noexcept {
-  return static_cast<unsigned>(a.major > b.major) |
-         (static_cast<unsigned>(a.major == b.major) & static_cast<unsigned>(a.minor > b.minor));
+[[nodiscard]] bool Larger(CornerKey a, CornerKey b) noexcept {
+  return a.major > b.major || (a.major == b.major && a.minor > b.minor);
 }
 
 // The least, in the order of doubles, of the figure's 64 presentations
@@ -161,7 +159,7 @@ struct CornerKey {
   std::array<unsigned, 4> larger{};
   for (std::size_t i = 0; i < 4; ++i) {
     for (std::size_t j = 0; j < 4; ++j) {
-      larger[i] |= Larger(keys[i], keys[j]) << j;
+      larger[i] |= static_cast<unsigned>(Larger(keys[i], keys[j])) << j;
     }
   }
   const auto largest = [&](std::size_t i) {
@@ -186,9 +184,8 @@ struct CornerKey {
 [[nodiscard]] Numbering CanonicalNumbering(const Corners& c) noexcept {
   const std::array<double, 4> m{KeyOf(c[0]).major, KeyOf(c[1]).major, KeyOf(c[2]).major,
                                 KeyOf(c[3]).major};
-  const auto differ = [](double a, double b) { return static_cast<unsigned>(a != b); };
-  const bool allDiffer = (differ(m[0], m[1]) & differ(m[0], m[2]) & differ(m[0], m[3]) &
-                          differ(m[1], m[2]) & differ(m[1], m[3]) & differ(m[2], m[3])) != 0U;
+  const bool allDiffer =
+      m[0] != m[1] && m[0] != m[2] && m[0] != m[3] && m[1] != m[2] && m[1] != m[3] && m[2] != m[3];
   if (!allDiffer) [[unlikely]] {
     return NumberingByWholeKeys(c);
   }
