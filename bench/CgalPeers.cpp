@@ -19,14 +19,10 @@ namespace {
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Point = Kernel::Point_2;
 
-struct Tight {
-  static constexpr double kTolerance = 1e-12;
-};
-struct Loose {
-  static constexpr double kTolerance = 1e-9;
-};
+constexpr double kTight = 1e-12;
+constexpr double kLoose = 1e-9;
 
-template <typename Tolerance>
+template <const double& kTolerance>
 bool CgalPitot(const TMyRectangle& figure) {
   const auto& c = figure.corners;
   const std::array<Point, 4> p{Point(c[0].x, c[0].y), Point(c[1].x, c[1].y), Point(c[2].x, c[2].y),
@@ -45,14 +41,14 @@ bool CgalPitot(const TMyRectangle& figure) {
     sides[i] = std::sqrt(CGAL::squared_distance(p[i], p[(i + 1) % 4]));
   }
   const double perimeter = sides[0] + sides[1] + sides[2] + sides[3];
-  return std::fabs(sides[0] + sides[2] - sides[1] - sides[3]) <= Tolerance::kTolerance * perimeter;
+  return std::fabs(sides[0] + sides[2] - sides[1] - sides[3]) <= kTolerance * perimeter;
 }
 
 }  // namespace
 
 std::vector<Method> CgalMethods() {
-  return {{"CGAL Epick + Pitot, 1e-12", OnePass<CgalPitot<Tight>>, CgalPitot<Tight>},
-          {"CGAL Epick + Pitot, 1e-9", OnePass<CgalPitot<Loose>>, CgalPitot<Loose>}};
+  return {{"CGAL Epick + Pitot, 1e-12", OnePass<CgalPitot<kTight>>, CgalPitot<kTight>},
+          {"CGAL Epick + Pitot, 1e-9", OnePass<CgalPitot<kLoose>>, CgalPitot<kLoose>}};
 }
 
 }  // namespace peers

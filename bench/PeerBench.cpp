@@ -139,9 +139,8 @@ void Shuffle(Stream& stream, std::mt19937_64& random) {
   Stream stream{"random integers", {}, {}};
   while (stream.figures.size() < kStreamSize) {
     Outline o;
-    for (TMyPoint& p : o) {
-      p = TMyPoint(coordinate(random), coordinate(random));
-    }
+    std::generate(o.begin(), o.end(),
+                  [&] { return TMyPoint(coordinate(random), coordinate(random)); });
     stream.Add(o, IntegerTruth(o));
   }
   return stream;
@@ -167,9 +166,8 @@ void Shuffle(Stream& stream, std::mt19937_64& random) {
       const double c = length(random);
       o = {TMyPoint(0, a), TMyPoint(b, 0), TMyPoint(0, -c), TMyPoint(-b, 0)};
       if (coin(random)) {  // the kite's axis along x instead
-        for (TMyPoint& p : o) {
-          p = TMyPoint(p.y, p.x);
-        }
+        std::transform(o.begin(), o.end(), o.begin(),
+                       [](TMyPoint p) { return TMyPoint(p.y, p.x); });
       }
     } else {
       // Sides u and v of equal length: v is u mirrored or turned.
@@ -184,9 +182,7 @@ void Shuffle(Stream& stream, std::mt19937_64& random) {
       }
       o = {TMyPoint(0, 0), u, u + v, v};
     }
-    for (TMyPoint& p : o) {
-      p = p + at;
-    }
+    std::transform(o.begin(), o.end(), o.begin(), [&](TMyPoint p) { return p + at; });
     o = Renumbered(o, first(random), coin(random));
     const Truth truth = IntegerTruth(o);
     if (truth != Truth::kYes) {
@@ -471,9 +467,8 @@ int main(int argc, char** argv) {
 
   std::vector<Method> methods{{"CanInscribeCircle", peers::OnePass<FigureTest>, FigureTest}};
   if constexpr (kWithCgal) {
-    for (Method& m : peers::CgalMethods()) {
-      methods.push_back(m);
-    }
+    const std::vector<Method> cgal = peers::CgalMethods();
+    methods.insert(methods.end(), cgal.begin(), cgal.end());
   }
   methods.push_back({"plain Pitot, 1e-9", peers::OnePass<PlainPitot>, PlainPitot});
 
