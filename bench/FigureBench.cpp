@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/Cross.h"
 #include "Figures.h"
 #include "Utmypoint.h"
 #include "Utmyrectangle.h"
+#include "kernel/Cross.h"
 
 namespace {
 
