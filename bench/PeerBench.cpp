@@ -392,7 +392,7 @@ struct Measured {
 [[nodiscard]] std::vector<Measured> TimeInBlocks(const std::vector<Method>& methods,
                                                  const std::vector<Stream>& streams,
                                                  const std::vector<std::vector<int>>& accepted,
-                                                 int blocks) {
+                                                 int blocks, std::size_t onlyStream) {
   using Clock = std::chrono::steady_clock;
   std::vector<Measured> measured(streams.size());
   for (Measured& m : measured) {
@@ -402,6 +402,9 @@ struct Measured {
   std::vector<double> seconds(methods.size());
   for (int block = -1; block < blocks; ++block) {  // block -1 warms up, uncounted
     for (std::size_t s = 0; s < streams.size(); ++s) {
+      if (onlyStream != 0 && s + 1 != onlyStream) {
+        continue;
+      }
       for (std::size_t k = 0; k < methods.size(); ++k) {
         const std::size_t m = block % 2 == 0 ? k : methods.size() - 1 - k;
         const Clock::time_point start = Clock::now();
@@ -443,27 +446,42 @@ struct Verdicts {
   return v;
 }
 
-[[nodiscard]] int BlocksFrom(int argc, char** argv) {
+struct Options {
   int blocks = kDefaultBlocks;
+  std::size_t onlyStream = 0;  // 1 to 4: time that stream alone, for a profile of it
+};
+
+[[nodiscard]] Options OptionsFrom(int argc, char** argv) {
+  Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
     constexpr std::string_view kBlocks = "--blocks=";
+    constexpr std::string_view kStream = "--stream=";
+    bool valid = false;
     if (argument.starts_with(kBlocks)) {
-      blocks = std::atoi(argument.substr(kBlocks.size()).data());
+      options.blocks = std::atoi(argument.substr(kBlocks.size()).data());
+      valid = options.blocks >= 1;
+    } else if (argument.starts_with(kStream)) {
+      const int stream = std::atoi(argument.substr(kStream.size()).data());
+      options.onlyStream = static_cast<std::size_t>(std::clamp(stream, 0, 5));
+      valid = stream >= 1 && stream <= 4;
     }
-    if (!argument.starts_with(kBlocks) || blocks < 1) {
-      std::fprintf(stderr, "usage: %s [--blocks=N]   (N >= 1, %d unless given)\n", argv[0],
-                   kDefaultBlocks);
+    if (!valid) {
+      std::fprintf(stderr,
+                   "usage: %s [--blocks=N] [--stream=K]\n"
+                   "  N >= 1 blocks of passes (%d unless given); K from 1 to 4: time that "
+                   "stream alone\n",
+                   argv[0], kDefaultBlocks);
       std::exit(2);
     }
   }
-  return blocks;
+  return options;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int blocks = BlocksFrom(argc, argv);
+  const Options options = OptionsFrom(argc, argv);
 
   std::vector<Method> methods{{"CanInscribeCircle", peers::OnePass<FigureTest>, FigureTest}};
   if constexpr (kWithCgal) {
@@ -484,10 +502,11 @@ int main(int argc, char** argv) {
       accepted[s].push_back(verdicts[s].back().accepted);
     }
   }
-  const std::vector<Measured> measured = TimeInBlocks(methods, streams, accepted, blocks);
+  const std::vector<Measured> measured =
+      TimeInBlocks(methods, streams, accepted, options.blocks, options.onlyStream);
 
   std::printf("%d blocks of one pass over each stream of %zu figures through each method.\n",
-              blocks, kStreamSize);
+              options.blocks, kStreamSize);
   if constexpr (!kWithCgal) {
     std::printf(
         "Left out: CGAL Epick + Pitot, 1e-12 and 1e-9; CGAL was not found when the build was "
@@ -516,13 +535,18 @@ int main(int argc, char** argv) {
   for (std::size_t m = 0; m < methods.size(); ++m) {
     std::printf("| %s |", methods[m].name.c_str());
     for (std::size_t s = 0; s < streams.size(); ++s) {
-      std::printf(" %.2f, %d wrong |", Median(measured[s].ratios[m]), verdicts[s][m].wrong);
+      if (measured[s].ratios[m].empty()) {
+        std::printf(" not timed, %d wrong |", verdicts[s][m].wrong);
+      } else {
+        std::printf(" %.2f, %d wrong |", Median(measured[s].ratios[m]), verdicts[s][m].wrong);
+      }
     }
     std::printf("\n");
   }
   std::printf("\nCanInscribeCircle per figure (median of the blocks):");
   for (std::size_t s = 0; s < streams.size(); ++s) {
-    std::printf(" %.1f ns%s", Median(measured[s].seconds[0]) * 1e9 / kStreamSize,
+    const std::vector<double>& seconds = measured[s].seconds[0];
+    std::printf(" %.1f ns%s", seconds.empty() ? 0.0 : Median(seconds) * 1e9 / kStreamSize,
                 s + 1 < streams.size() ? "," : "\n");
   }
 
