@@ -522,7 +522,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf(
-      "\nTime over CanInscribeCircle's (median of the blocks' ratios), wrong verdicts:\n\n");
+      "\nTime as a share of CanInscribeCircle's (the median of the blocks' ratios), and wrong "
+      "verdicts:\n\n");
   std::printf("| method |");
   for (const Stream& stream : streams) {
     std::printf(" %s |", stream.name.c_str());
@@ -538,7 +539,8 @@ int main(int argc, char** argv) {
       if (measured[s].ratios[m].empty()) {
         std::printf(" not timed, %d wrong |", verdicts[s][m].wrong);
       } else {
-        std::printf(" %.2f, %d wrong |", Median(measured[s].ratios[m]), verdicts[s][m].wrong);
+        std::printf(" %.0f %%, %d wrong |", 100 * Median(measured[s].ratios[m]),
+                    verdicts[s][m].wrong);
       }
     }
     std::printf("\n");
