@@ -117,18 +117,31 @@ struct CornerKey {
 // the figure has the same least one, and its numbering computes the same
 // numbers or their exact images. For figures whose keys tie, which no key
 // can number: symmetric ones, or those with corners on the diagonals or the
-// axes at one distance. Rare, and out of the way of the common path.
-[[nodiscard]] Numbering LeastPresentation(const Corners& c) noexcept {
+// axes at one distance. Rare on the whole, but every kite and rhombus about
+// the origin takes it, so it looks only where the least can lie: an image
+// puts a corner at (-major, -minor) at best, so the least starts at a
+// corner of the largest key, in an image that puts it there; only those
+// images and both directions from those corners are compared.
+[[nodiscard]] Numbering LeastPresentation(const Corners& c, const std::array<CornerKey, 4>& keys,
+                                          std::size_t largestKeyed) noexcept {
   const auto image = [](TMyPoint p, unsigned symmetry) {
     const TMyPoint swapped = (symmetry & 4U) != 0 ? TMyPoint{p.y, p.x} : p;
     return TMyPoint{(symmetry & 1U) != 0 ? -swapped.x : swapped.x,
                     (symmetry & 2U) != 0 ? -swapped.y : swapped.y};
   };
-  std::array<double, 8> least{};
+  const CornerKey top = keys[largestKeyed];
+  const TMyPoint least{-top.major, -top.minor};
+  std::array<double, 8> leastShown{};
   Numbering chosen;
   bool any = false;
-  for (unsigned symmetry = 0; symmetry < 8; ++symmetry) {
-    for (std::size_t first = 0; first < 4; ++first) {
+  for (std::size_t first = 0; first < 4; ++first) {
+    if (Larger(top, keys[first])) {
+      continue;
+    }
+    for (unsigned symmetry = 0; symmetry < 8; ++symmetry) {
+      if (image(c[first], symmetry) != least) {
+        continue;
+      }
       for (const bool backwards : {false, true}) {
         const Numbering n{first, backwards};
         std::array<double, 8> shown{};
@@ -137,9 +150,9 @@ struct CornerKey {
           shown[2 * k] = p.x;
           shown[2 * k + 1] = p.y;
         }
-        if (!any ||
-            std::lexicographical_compare(shown.begin(), shown.end(), least.begin(), least.end())) {
-          least = shown;
+        if (!any || std::lexicographical_compare(shown.begin(), shown.end(), leastShown.begin(),
+                                                 leastShown.end())) {
+          leastShown = shown;
           chosen = n;
           any = true;
         }
@@ -172,7 +185,11 @@ struct CornerKey {
   const unsigned beforeLarger = (larger[before] >> next) & 1U;
   // No corner larger than all others, or two neighbours of one key.
   if ((largest(0) | largest(1) | largest(2) | largest(3)) == 0 || nextLarger == beforeLarger) {
-    return LeastPresentation(c);
+    std::size_t top = 0;
+    for (std::size_t i = 1; i < 4; ++i) {
+      top = Larger(keys[i], keys[top]) ? i : top;
+    }
+    return LeastPresentation(c, keys, top);
   }
   return {first, beforeLarger != 0};
 }
