@@ -25,9 +25,11 @@ namespace incircle::exact {
 // the exception flags (bits 0 to 5) and everything that controls the
 // arithmetic: denormals read as zero (6), the exception masks (7 to 12), the
 // rounding mode (13, 14) and flush to zero (15). Reading it costs a cycle
-// or two; it is written only when the caller's differs from the default
-// (rarely), and again at the end only when a flag was raised that the
-// caller had not (once, typically, as most programs have raised inexact).
+// or two, but reading it waits for every operation before it to finish, as
+// it holds their flags: so it is read once, on entry, and written there only
+// when the caller's control differs from the default (rarely), and written
+// back at the end unread, which measured cheaper than reading it again to
+// see whether a flag was raised (docs/performance.md).
 class RoundToNearest {
  public:
   RoundToNearest() noexcept : saved_(_mm_getcsr()) {
@@ -35,11 +37,7 @@ class RoundToNearest {
       _mm_setcsr((saved_ & ~kControlBits) | kDefaultControl);
     }
   }
-  ~RoundToNearest() {
-    if (_mm_getcsr() != saved_) {
-      _mm_setcsr(saved_);
-    }
-  }
+  ~RoundToNearest() { _mm_setcsr(saved_); }
   RoundToNearest(const RoundToNearest&) = delete;
   RoundToNearest& operator=(const RoundToNearest&) = delete;
   RoundToNearest(RoundToNearest&&) = delete;
