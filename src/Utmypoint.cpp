@@ -1,16 +1,54 @@
 // SPDX-License-Identifier: MIT
 #include "Utmypoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
+#include "exact/PowerOfTwo.h"
+#include "exact/RoundToNearest.h"
 #include "kernel/Bisector.h"
 #include "kernel/Cross.h"
 #include "kernel/Crossing.h"
 #include "kernel/PointScaling.h"
 
+// Each public function computes inside a RoundToNearest: whatever rounding
+// mode its caller set, it computes what its proofs assume, and hands back
+// the mode and the exception flags as it found them.
+
 namespace {
+
+using incircle::exact::RoundToNearest;
+
+// Where the plain sum of squares is trusted: from 2^-968 the smaller
+// square's underflow is negligible, and up to the largest double the sum
+// did not overflow (docs/proofs/cross.md).
+constexpr double kSmallestPlainSumOfSquares = 0x1p-968;
+
+// The length, as Length promises it. Outside the plain range the vector is
+// brought by a power of two to a largest coordinate in [1, 2), measured
+// there, and brought back: no overflow, no underflow but of a coordinate
+// negligible beside the other, and a rounding only of a subnormal length.
+// No hypot, which may write errno.
+[[nodiscard]] double VectorLength(TMyPoint p) noexcept {
+  const double squares = p.x * p.x + p.y * p.y;
+  if (squares >= kSmallestPlainSumOfSquares && squares <= std::numeric_limits<double>::max()) {
+    return std::sqrt(squares);
+  }
+  if (!IsFinite(p)) {
+    // As hypot: infinite for an infinite coordinate, even beside a NaN.
+    return std::isinf(p.x) || std::isinf(p.y) ? std::numeric_limits<double>::infinity() : squares;
+  }
+  const double largest = std::max(std::fabs(p.x), std::fabs(p.y));
+  if (largest == 0.0) {
+    return 0.0;
+  }
+  const int exponent = incircle::exact::UnitExponent(largest);
+  const TMyPoint unit = incircle::kernel::ScaledByPowerOfTwo(p, exponent);
+  return incircle::exact::ScaledByPowerOfTwo(std::sqrt(unit.x * unit.x + unit.y * unit.y),
+                                             -exponent);
+}
 
 template <typename... Points>
 [[nodiscard]] bool AllFinite(Points... points) noexcept {
@@ -21,8 +59,8 @@ template <typename... Points>
 // value when a difference, a length or the sum of the two overflows.
 [[nodiscard]] std::optional<TMyPoint> MeasuredTowardsBisectorPoint(TMyPoint toB,
                                                                    TMyPoint toC) noexcept {
-  const double dAB = toB.Length();
-  const double dAC = toC.Length();
+  const double dAB = VectorLength(toB);
+  const double dAC = VectorLength(toC);
   if (!std::isfinite(dAB + dAC)) {
     return std::nullopt;
   }
@@ -33,6 +71,7 @@ template <typename... Points>
 
 TMyPoint BisectorPoint(TMyPoint A, TMyPoint B, TMyPoint C) noexcept {
   using incircle::kernel::ScaledByPowerOfTwo;
+  const RoundToNearest nearest;
   if (A == B || A == C || B == C) {
     return B;
   }
@@ -58,6 +97,7 @@ TMyPoint BisectorPoint(TMyPoint A, TMyPoint B, TMyPoint C) noexcept {
 
 double Cross(TMyPoint a, TMyPoint b) noexcept {
   using incircle::kernel::kExactSignCrossRange;
+  const RoundToNearest nearest;
   if (kExactSignCrossRange.Contains(a.x) && kExactSignCrossRange.Contains(a.y) &&
       kExactSignCrossRange.Contains(b.x) && kExactSignCrossRange.Contains(b.y)) {
     return incircle::kernel::ExactSignCross(a, b);
@@ -69,16 +109,17 @@ double Cross(TMyPoint a, TMyPoint b) noexcept {
 }
 
 double TMyPoint::Length() const noexcept {
-  const double squares = x * x + y * y;
-  if (squares >= 0x1p-968 && squares <= std::numeric_limits<double>::max()) {
-    return std::sqrt(squares);
-  }
-  return std::hypot(x, y);
+  const RoundToNearest nearest;
+  return VectorLength(*this);
 }
 
-double TMyPoint::DistanceTo(TMyPoint b) const noexcept { return (b - *this).Length(); }
+double TMyPoint::DistanceTo(TMyPoint b) const noexcept {
+  const RoundToNearest nearest;
+  return VectorLength(b - *this);
+}
 
 std::optional<TMyPoint> MeetingPoint(TMyPoint P0, TMyPoint P1, TMyPoint P2, TMyPoint P3) noexcept {
+  const RoundToNearest nearest;
   if (!AllFinite(P0, P1, P2, P3) || P0 == P1 || P2 == P3) {
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "exact/MagnitudeRange.h"
@@ -122,10 +123,34 @@ constexpr double kPairCrossFilterShare = 0x1p-35;
   return kPairCrossFilterRange.Contains(p.x) && kPairCrossFilterRange.Contains(p.y);
 }
 
+// A sum rounded + dropped at unit scale (dropped exact, the part that
+// rounding it to 53 bits left out), whose value at scale 2^top, result, is
+// at most 2^-1022 in magnitude: rounded once onto the grid of 2^-1074.
+// Scaling back rounded `rounded` to the nearest point of that grid; only
+// where it lay exactly halfway between two, on the side of the one it did
+// not choose, does the dropped part, when it points that way, make the other
+// one the nearer.
+[[nodiscard]] double OnTheSubnormalGrid(double rounded, double dropped, double result,
+                                        int top) noexcept {
+  // How far scaling back moved it, exactly: the grid at unit scale is
+  // 2^(-1074 - top), coarser than the spacing of `rounded` there.
+  const double moved = rounded - ScaledByPowerOfTwo(result, -top);
+  const double halfGrid = ScaledByPowerOfTwo(std::numeric_limits<double>::denorm_min(), -top) / 2;
+  if (moved == 0.0 || std::fabs(moved) != halfGrid || dropped == 0.0 ||
+      std::signbit(dropped) != std::signbit(moved)) {
+    return result;
+  }
+  return ScaledByPowerOfTwo(rounded + moved, top);
+}
+
 // origin + q * 2^exponent, rounded once: both are brought by a power of two
-// to the size of the larger near 1, added as a pair, and brought back, which
-// rounds a second time only a subnormal sum, and makes one beyond the range
-// of a double infinite.
+// to the size of the larger near 1, added as a pair, rounded to 53 bits,
+// and brought back, which makes a sum beyond the range of a double
+// infinite. Brought back into the subnormal range, the sum is rounded a
+// second time, onto the grid of 2^-1074; where the first rounding left it
+// exactly halfway between two points of that grid, that second rounding
+// goes by the even one, and the part the first rounding dropped decides
+// instead (docs/proofs/meeting-point.md, Lemma 6).
 [[nodiscard]] double RoundedSum(double origin, Pair q, int exponent) noexcept {
   const int qTop = exponent + exact::ExponentOf(q.hi);
   const int top = origin == 0.0 ? qTop : std::max(qTop, exact::ExponentOf(origin));
@@ -133,7 +158,13 @@ constexpr double kPairCrossFilterShare = 0x1p-35;
   const double high = ScaledByPowerOfTwo(q.hi, exponent - top);
   const double low = ScaledByPowerOfTwo(q.lo, exponent - top);
   const Pair sum = exact::TwoSum(o, high);
-  return ScaledByPowerOfTwo(sum.hi + (sum.lo + low), top);
+  const double tail = sum.lo + low;
+  const double rounded = sum.hi + tail;
+  const double result = ScaledByPowerOfTwo(rounded, top);
+  if (std::fabs(result) <= std::numeric_limits<double>::min()) [[unlikely]] {
+    return OnTheSubnormalGrid(rounded, exact::TwoSum(sum.hi, tail).lo, result, top);
+  }
+  return result;
 }
 
 // The crossing's coordinate origin + d * t, t = tPair * 2^tExponent.

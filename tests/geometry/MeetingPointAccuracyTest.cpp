@@ -100,14 +100,6 @@ Cell Measure(const Placement& placement, double angle, std::mt19937_64& random) 
   return cell;
 }
 
-// The proven bound, in units in the last place of the largest coordinate,
-// whether the differences of the points round or not: the nearest double but
-// for 2^-10 units, and three quarters of a unit where the crossing is
-// subnormal (docs/proofs/meeting-point.md).
-double Bound(const Placement& placement) {
-  return placement.scale < 0x1p-1000 ? 0.75 + 0x1p-10 : 0.5 + 0x1p-10;
-}
-
 TEST(MeetingPointAccuracy, AgainstExactArithmeticByAngleAndSize) {
   std::mt19937_64 random(2026);
   std::string table = "| angle |";
@@ -127,7 +119,7 @@ TEST(MeetingPointAccuracy, AgainstExactArithmeticByAngleAndSize) {
       std::snprintf(entry.data(), entry.size(), " %.3g / %.3g |", cell.median, cell.worst);
       table += entry.data();
       EXPECT_EQ(cell.missing, 0) << placement.name << ", angle " << angle;
-      EXPECT_LE(cell.worst, Bound(placement)) << placement.name << ", angle " << angle;
+      EXPECT_LE(cell.worst, oracle::kProvenBound) << placement.name << ", angle " << angle;
     }
     table += "\n";
   }
@@ -163,7 +155,7 @@ TEST(MeetingPointAccuracy, ExactDifferencesGiveTheNearestDouble) {
       "points within a factor of 2: worst %.3g units in the last place, %.3g beyond the nearest "
       "double\n",
       worst, beyond);
-  EXPECT_LE(worst, 0.5 + 0x1p-10);
+  EXPECT_LE(worst, oracle::kProvenBound);
   EXPECT_LE(beyond, oracle::kBeyondNearest);
 }
 
@@ -180,9 +172,28 @@ TEST(MeetingPointAccuracy, IntegerPointsWithTheCrossingFarFromP0) {
   const auto crossing = MeetingPoint(P0, P1, P2, P3);
   ASSERT_TRUE(exact && crossing);
   const double largestPoint = oracle::LargestCoordinate(P0, P1, P2, P3);
-  EXPECT_LE(UlpsOff(*crossing, *exact, largestPoint), 0.5 + 0x1p-10);
+  EXPECT_LE(UlpsOff(*crossing, *exact, largestPoint), oracle::kProvenBound);
   EXPECT_EQ(crossing->x, oracle::Nearest(exact->x));
   EXPECT_EQ(crossing->y, oracle::Nearest(exact->y));
+}
+
+// A crossing whose coordinates are subnormal, from points that are all
+// subnormal: rounded to 53 bits at unit scale and then again onto the
+// subnormal grid, x came out one unit beyond the nearest double, which the
+// crossing misses by less than 2^-1076. Rounded once, it is the nearest.
+TEST(MeetingPointAccuracy, SubnormalCrossingRoundedOnce) {
+  const TMyPoint P0(-0x0.065bf564e6b3bp-1022, 0x0.012f68a081d5cp-1022);
+  const TMyPoint P1(-0x0.11f219b4a1428p-1022, 0x0.08351ff27fad1p-1022);
+  const TMyPoint P2(-0x0.02e215dab434dp-1022, -0x0.00ebecb9813fap-1022);
+  const TMyPoint P3(-0x0.0e54992b5d61p-1022, 0x0.0604328d4768ep-1022);
+  const auto exact = ExactCrossing(P0, P1, P2, P3);
+  const auto crossing = MeetingPoint(P0, P1, P2, P3);
+  ASSERT_TRUE(exact && crossing);
+  EXPECT_EQ(oracle::Nearest(exact->x), -0x0.91fbf9ca6d209p-1022);
+  EXPECT_EQ(crossing->x, oracle::Nearest(exact->x));
+  EXPECT_EQ(crossing->y, oracle::Nearest(exact->y));
+  EXPECT_LE(UlpsOff(*crossing, *exact, oracle::LargestCoordinate(P0, P1, P2, P3)),
+            oracle::kProvenBound);
 }
 
 // Lines through points from 0.9e308 to the largest double: every crossing
@@ -205,7 +216,7 @@ TEST(MeetingPointAccuracy, FiniteCrossingsNearTheTopOfTheRangeHaveAValue) {
     const auto crossing = MeetingPoint(p[0], p[1], p[2], p[3]);
     ASSERT_TRUE(crossing.has_value()) << i;
     ASSERT_LE(UlpsOff(*crossing, *exact, oracle::LargestCoordinate(p[0], p[1], p[2], p[3])),
-              0.5 + 0x1p-10)
+              oracle::kProvenBound)
         << i;
   }
   EXPECT_GT(finite, 5000);

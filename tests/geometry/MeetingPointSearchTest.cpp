@@ -62,7 +62,7 @@ double CheckedError(const Lines& l) {
   }
   const double largestPoint = oracle::LargestCoordinate(l[0], l[1], l[2], l[3]);
   const double error = oracle::UlpsOff(*computed, *exact, largestPoint);
-  EXPECT_LE(error, oracle::ProvenBound(*exact)) << Describe(l);
+  EXPECT_LE(error, oracle::kProvenBound) << Describe(l);
   const double beyond = oracle::BeyondNearest(*computed, *exact, largestPoint);
   worstBeyondNearest = std::max(worstBeyondNearest, beyond);
   EXPECT_LE(beyond, oracle::kBeyondNearest) << Describe(l);
@@ -141,7 +141,7 @@ TEST(MeetingPointSearch, IntegerPointsNear2To52WithTheCrossingFarFromP0) {
         const double moved = value + std::ldexp(sign(random) != 0 ? 1.0 : -1.0, power(random));
         return std::clamp(moved, -kTop + 1, kTop - 1);
       }};
-  EXPECT_LE(Climb(family, 13), 0.5 + 0x1p-10);
+  EXPECT_LE(Climb(family, 13), oracle::kProvenBound);
 }
 
 TEST(MeetingPointSearch, CoordinatesNearTheTopOfTheRange) {
@@ -161,7 +161,7 @@ TEST(MeetingPointSearch, CoordinatesNearTheTopOfTheRange) {
                         const double magnitude = std::clamp(std::fabs(moved), 0.9e308, kLargest);
                         return std::copysign(magnitude, value);
                       }};
-  EXPECT_LE(Climb(family, 17), 0.5 + 0x1p-10);
+  EXPECT_LE(Climb(family, 17), oracle::kProvenBound);
 }
 
 TEST(MeetingPointSearch, PointsAtScalesFrom1eMinus300To1e300) {
@@ -179,7 +179,54 @@ TEST(MeetingPointSearch, PointsAtScalesFrom1eMinus300To1e300) {
                       [](double value, std::mt19937_64& random) {
                         return value == 0.0 ? value : ByUnits(value, random, 52);
                       }};
-  EXPECT_LE(Climb(family, 19), 0.75 + 0x1p-10);
+  EXPECT_LE(Climb(family, 19), oracle::kProvenBound);
+}
+
+// Points whose coordinates are subnormal, or near the smallest normal
+// double, so that the unit in the last place of the largest is 2^-1074 or
+// not much more: every rounding of the crossing lands on the subnormal grid.
+// Moves are whole multiples of that grid.
+TEST(MeetingPointSearch, SubnormalPoints) {
+  const Family family{
+      "subnormal points",
+      [](std::mt19937_64& random) {
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::uniform_int_distribution<int> below(0, 40);
+        const double scale = std::ldexp(1.0, -1021 - below(random));
+        Lines lines{};
+        std::generate(lines.begin(), lines.end(),
+                      [&] { return TMyPoint(unit(random) * scale, unit(random) * scale); });
+        return lines;
+      },
+      [](double value, std::mt19937_64& random) {
+        std::uniform_int_distribution<int> power(0, 40);
+        std::uniform_int_distribution<int> sign(0, 1);
+        const double step = std::ldexp(sign(random) != 0 ? 1.0 : -1.0, power(random) - 1074);
+        return std::clamp(value + step, -0x1p-1020, 0x1p-1020);
+      }};
+  EXPECT_LE(Climb(family, 29), oracle::kProvenBound);
+}
+
+// Points a little above the subnormal range whose crossing lies near the
+// origin, where the crossing alone is subnormal.
+TEST(MeetingPointSearch, SubnormalCrossingsOfSmallNormalPoints) {
+  const Family family{
+      "small normal points, subnormal crossing",
+      [](std::mt19937_64& random) {
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::uniform_int_distribution<int> above(0, 30);
+        const double scale = std::ldexp(1.0, -1022 + above(random));
+        const TMyPoint centre(unit(random) * 0x1p-1060, unit(random) * 0x1p-1060);
+        const TMyPoint d1(unit(random) * scale, unit(random) * scale);
+        const TMyPoint d2(unit(random) * scale, unit(random) * scale);
+        return Lines{centre - d1, centre + d1 * 0.75, centre - d2 * 0.5, centre + d2};
+      },
+      [](double value, std::mt19937_64& random) {
+        std::uniform_int_distribution<int> power(0, 52);
+        std::uniform_int_distribution<int> sign(0, 1);
+        return value + std::ldexp(sign(random) != 0 ? 1.0 : -1.0, power(random) - 1074);
+      }};
+  EXPECT_LE(Climb(family, 31), oracle::kProvenBound);
 }
 
 TEST(MeetingPointSearch, NearlyParallelLines) {
@@ -199,7 +246,7 @@ TEST(MeetingPointSearch, NearlyParallelLines) {
       [](double value, std::mt19937_64& random) {
         return value == 0.0 ? value : ByUnits(value, random, 8);
       }};
-  EXPECT_LE(Climb(family, 23), 0.5 + 0x1p-10);
+  EXPECT_LE(Climb(family, 23), oracle::kProvenBound);
 }
 
 }  // namespace

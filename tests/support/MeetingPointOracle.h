@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "Utmypoint.h"
+#include "kernel/Crossing.h"
 
 namespace oracle {
 
@@ -118,14 +119,10 @@ inline double BeyondNearest(TMyPoint computed, const ExactPoint& exact, double l
 }
 
 // The proven bound (docs/proofs/meeting-point.md), in units in the last place
-// of the largest coordinate: the nearest double, but for 2^-10 units, to
-// within half a unit of a normal coordinate; within three quarters of the
-// smallest subnormal for a subnormal one.
+// of the largest coordinate: the nearest double, but for 2^-10 units, so
+// within half a unit and 2^-10 at every scale, subnormal coordinates
+// included.
 inline constexpr double kBeyondNearest = 0x1p-9;
-inline double ProvenBound(const ExactPoint& exact) {
-  const mpq_class smallestNormal(std::numeric_limits<double>::min());
-  const bool subnormal = abs(exact.x) < smallestNormal || abs(exact.y) < smallestNormal;
-  return (subnormal ? 0.75 : 0.5) + 0x1p-10;
-}
+inline constexpr double kProvenBound = 0.5 + incircle::kernel::kCrossingMoveUlps;
 
 }  // namespace oracle
