@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "Utmypoint.h"
 #include "Utmyrectangle.h"
 
@@ -41,23 +42,14 @@ std::vector<TMyPoint> ExtremePoints() {
   return points;
 }
 
-std::string Describe(std::initializer_list<TMyPoint> points) {
-  std::string text;
-  for (const TMyPoint p : points) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "(%a, %a) ", p.x, p.y);
-    text += buffer.data();
-  }
-  return text;
-}
-
 // errno set to 0, the call made, errno read: still 0.
 template <typename Call>
 void ExpectNoErrno(const char* name, std::initializer_list<TMyPoint> points, Call call) {
   errno = 0;
   static_cast<void>(call());
   const int written = errno;
-  EXPECT_EQ(written, 0) << name << " wrote errno " << written << " for " << Describe(points);
+  EXPECT_EQ(written, 0) << name << " wrote errno " << written << " for "
+                        << figures::Describe(points);
 }
 
 TEST(Errno, NoFunctionWritesItOnExtremeInput) {

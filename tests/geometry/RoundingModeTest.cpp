@@ -64,16 +64,6 @@ auto InMode(const Mode& mode, int preset, const std::string& what, Call call) {
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-std::string Describe(std::initializer_list<TMyPoint> points) {
-  std::string text;
-  for (const TMyPoint p : points) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "(%a, %a) ", p.x, p.y);
-    text += buffer.data();
-  }
-  return text;
-}
-
 // A coordinate of any kind: ordinary, at any scale from subnormal to the
 // largest double, subnormal, a small integer, or zero.
 double AnyCoordinate(std::mt19937_64& random) {
@@ -158,8 +148,9 @@ TEST(RoundingMode, EveryConstructionGivesTheSameBitsInEveryMode) {
       if (!same) {
         ++differing;
         ADD_FAILURE() << "rounding " << mode.name << " changes a result for "
-                      << Describe({p[0], p[1], p[2], p[3]}) << "(Cross " << (r.cross == n.cross)
-                      << ", MeetingPoint " << sameMeeting << ", BisectorPoint "
+                      << figures::Describe({p[0], p[1], p[2], p[3]}) << "(Cross "
+                      << (r.cross == n.cross) << ", MeetingPoint " << sameMeeting
+                      << ", BisectorPoint "
                       << (Bits(r.bisector.x) == Bits(n.bisector.x) &&
                           Bits(r.bisector.y) == Bits(n.bisector.y))
                       << ", Length " << (r.length == n.length) << ", DistanceTo "

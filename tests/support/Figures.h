@@ -15,8 +15,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <numbers>
 #include <random>
+#include <span>
 #include <string>
 
 #include "Utmypoint.h"
@@ -164,16 +166,20 @@ struct Placement {
   return figure.CanInscribeCircle();
 }
 
-// The corners in hexadecimal, exactly: a figure that fails can be copied
-// from the message into a test, bit for bit.
-[[nodiscard]] inline std::string Describe(const Outline& o) {
+// The points in hexadecimal, exactly: a figure or an input that fails can
+// be copied from the message into a test, bit for bit.
+[[nodiscard]] inline std::string Describe(std::span<const TMyPoint> points) {
   std::string text;
-  for (const TMyPoint p : o) {
+  for (const TMyPoint p : points) {
     std::array<char, 64> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "(%a, %a) ", p.x, p.y);
     text += buffer.data();
   }
   return text;
+}
+
+[[nodiscard]] inline std::string Describe(std::initializer_list<TMyPoint> points) {
+  return Describe(std::span<const TMyPoint>(points.begin(), points.size()));
 }
 
 }  // namespace figures
