@@ -39,7 +39,7 @@ struct UnitScaling {
 // The largest coordinate magnitude of four corners, in a tree rather than a
 // chain, which the processor would wait on, and the same for every
 // numbering.
-[[nodiscard]] double LargestCoordinate(const Corners& c) noexcept {
+[[nodiscard, gnu::always_inline]] inline double LargestCoordinate(const Corners& c) noexcept {
   const auto magnitudes = [](TMyPoint p) { return TMyPoint{std::fabs(p.x), std::fabs(p.y)}; };
   const auto larger = [](TMyPoint a, TMyPoint b) {
     return TMyPoint{std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -52,7 +52,8 @@ struct UnitScaling {
 // No value for corners all at the origin, or any corner not finite: a NaN
 // gives sides that turn nowhere, whether or not std::max lets it through,
 // and an infinity an infinite largest coordinate, unless a NaN hides it.
-[[nodiscard]] std::optional<UnitScaling> UnitScalingOf(const Corners& corners) noexcept {
+[[nodiscard, gnu::always_inline]] inline std::optional<UnitScaling> UnitScalingOf(
+    const Corners& corners) noexcept {
   using exact::ScaledByPowerOfTwo;
   const double largest = LargestCoordinate(corners);
   if (!(largest > 0.0 && largest <= std::numeric_limits<double>::max())) {
@@ -81,7 +82,8 @@ struct UnitScaling {
 // coordinate survives in the side where it matters as it would at any other
 // scale. No scaled copy of the corners is kept, which g++ would store and
 // reload.
-[[nodiscard]] Sides SidesAtUnitScale(const Corners& c, const UnitScaling& s) noexcept {
+[[nodiscard, gnu::always_inline]] inline Sides SidesAtUnitScale(const Corners& c,
+                                                                const UnitScaling& s) noexcept {
   const auto side = [&](std::size_t from, std::size_t to) {
     return (c[to] * s.preScale - c[from] * s.preScale) * s.scale;
   };
@@ -198,7 +200,7 @@ struct CornerKey {
 // compares them only, all six comparisons at once, and chooses the corner
 // in index arithmetic, so that nothing waits on a corner chosen by an
 // earlier comparison: which corner it is, is a coin toss.
-[[nodiscard]] Numbering CanonicalNumbering(const Corners& c) noexcept {
+[[nodiscard, gnu::always_inline]] inline Numbering CanonicalNumbering(const Corners& c) noexcept {
   const std::array<double, 4> m{KeyOf(c[0]).major, KeyOf(c[1]).major, KeyOf(c[2]).major,
                                 KeyOf(c[3]).major};
   const bool allDiffer =
@@ -273,7 +275,8 @@ struct CornerKey {
   return anyLeft ? Inside::kLeft : Inside::kRight;
 }
 
-[[nodiscard]] std::optional<Inside> StrictConvexity(const Corners& c, const Sides& s) noexcept {
+[[nodiscard, gnu::always_inline]] inline std::optional<Inside> StrictConvexity(
+    const Corners& c, const Sides& s) noexcept {
   const std::array<kernel::BoundedTurn, 4> turns{
       kernel::TurnFilter(s[0], s[1]), kernel::TurnFilter(s[1], s[2]),
       kernel::TurnFilter(s[2], s[3]), kernel::TurnFilter(s[3], s[0])};
@@ -302,8 +305,10 @@ struct CornerKey {
 
 // Step 3. The strictly convex figure at unit scale, numbered canonically,
 // with its bisectors: built whole, as the value that the last step reads.
-[[nodiscard]] UnitFigure UnitFigureOf(const Corners& corners, const UnitScaling& scaling,
-                                      const Sides& s, Inside inside) noexcept {
+[[nodiscard, gnu::always_inline]] inline UnitFigure UnitFigureOf(const Corners& corners,
+                                                                 const UnitScaling& scaling,
+                                                                 const Sides& s,
+                                                                 Inside inside) noexcept {
   // Each side is a neighbour's distance for two corners: measured once. Near
   // unit size no square overflows, and one that underflows belongs to a side
   // too short for its bisectors' crossings to be trusted.
@@ -326,7 +331,7 @@ struct CornerKey {
 
 // Step 4. Whether the bisectors of corners 0 and 3 cross where those of
 // corners 1 and 2 do, within the allowance, in the canonical numbering.
-[[nodiscard]] bool CrossingsMeet(const UnitFigure& f) noexcept {
+[[nodiscard, gnu::always_inline]] inline bool CrossingsMeet(const UnitFigure& f) noexcept {
   using kernel::RoundedCross;
   // Turning every side round turns the difference of the crossings below
   // round, exactly, and changes nothing else: the sides are taken as they
@@ -368,19 +373,144 @@ struct CornerKey {
   return std::fabs(apart.x) <= allowance && std::fabs(apart.y) <= allowance;
 }
 
-}  // namespace
+// A figure that one of the eight maps takes onto itself (a square or
+// rhombus about the origin, a kite or rectangle about an axis or a
+// diagonal) is numbered by its least presentation, which more than one
+// image of it attains: each of them computes the image of one centre, and
+// only a centre that the map fixes is the same from both. The exact
+// incircle's centre is fixed by it, so the computed one is moved onto the
+// fixed points, by formulas that the eight maps carry into one another
+// exactly: the coordinate across a mirror axis set to zero, the two
+// coordinates across a diagonal averaged, both zero for a turn or two
+// mirrors (docs/proofs/inscribed-circle.md, section 4).
+[[nodiscard]] TMyPoint OnTheFixedPointsOfItsSymmetries(const Corners& c, TMyPoint centre) noexcept {
+  const auto image = [](TMyPoint p, unsigned symmetry) {
+    const TMyPoint swapped = (symmetry & 4U) != 0 ? TMyPoint{p.y, p.x} : p;
+    return TMyPoint{(symmetry & 1U) != 0 ? -swapped.x : swapped.x,
+                    (symmetry & 2U) != 0 ? -swapped.y : swapped.y};
+  };
+  // The corners of a strictly convex figure differ, and their set fixes
+  // their order round it.
+  const auto fixes = [&](unsigned symmetry) {
+    return std::all_of(c.begin(), c.end(), [&](TMyPoint p) {
+      const TMyPoint q = image(p, symmetry);
+      return std::find(c.begin(), c.end(), q) != c.end();
+    });
+  };
+  constexpr unsigned kMirrorX = 1;   // (x, y) -> (-x, y)
+  constexpr unsigned kMirrorY = 2;   // (x, y) -> (x, -y)
+  constexpr unsigned kSwap = 4;      // (x, y) -> (y, x)
+  constexpr unsigned kAntiSwap = 7;  // (x, y) -> (-y, -x)
+  const bool acrossY = fixes(kMirrorX);
+  const bool acrossX = fixes(kMirrorY);
+  const bool acrossDiagonal = fixes(kSwap);
+  const bool acrossAntiDiagonal = fixes(kAntiSwap);
+  // The half turn, the two quarter turns, or two mirrors: the origin alone.
+  const bool turns = fixes(kMirrorX | kMirrorY) || fixes(kSwap | kMirrorX) ||
+                     fixes(kSwap | kMirrorY) || (acrossY && acrossX) ||
+                     (acrossDiagonal && acrossAntiDiagonal);
+  if (turns) {
+    return TMyPoint{};
+  }
+  if (acrossY) {
+    return TMyPoint{0.0, centre.y};
+  }
+  if (acrossX) {
+    return TMyPoint{centre.x, 0.0};
+  }
+  if (acrossDiagonal) {
+    const double t = (centre.x + centre.y) * 0.5;
+    return TMyPoint{t, t};
+  }
+  if (acrossAntiDiagonal) {
+    const double t = (centre.x - centre.y) * 0.5;
+    return TMyPoint{t, -t};
+  }
+  return centre;
+}
 
-bool HasIncircle(const Corners& corners) noexcept {
+// The inscribed circle of a figure whose crossings meet, in the canonical
+// numbering, so that every presentation computes the same numbers or their
+// exact images (docs/proofs/inscribed-circle.md). At unit scale, relative to
+// corner 0, the centre is the midpoint of the two crossings; the radius is
+// the mean of its distances to the four sides' lines. The sides are taken
+// as they run in the canonical numbering: a numbering that runs the other
+// way has them turned round, exactly.
+[[nodiscard]] Circle CircleOf(const Corners& corners, const UnitScaling& scaling,
+                              const UnitFigure& f) noexcept {
+  using kernel::RoundedCross;
+  const Numbering n = f.numbering;
+  const double turned = n.runsBackwards ? -1.0 : 1.0;
+  const auto side = [&](std::size_t k) { return f.sides[n.Side(k)] * turned; };
+  const auto length = [&](std::size_t k) { return f.lengths[n.Side(k)]; };
+  const TMyPoint d0 = f.directions[n.Corner(0)];
+  const TMyPoint d1 = f.directions[n.Corner(1)];
+  const TMyPoint d2 = f.directions[n.Corner(2)];
+  const TMyPoint d3 = f.directions[n.Corner(3)];
+  const TMyPoint s0 = side(0);
+  const TMyPoint s1 = side(1);
+  const TMyPoint s2 = side(2);
+  const TMyPoint s3 = side(3);
+  // The test has checked both denominators against the guard.
+  const double t1 = RoundedCross(TMyPoint{} - s3, d3) / RoundedCross(d0, d3);
+  const double t2 = RoundedCross(s1, d2) / RoundedCross(d1, d2);
+  const TMyPoint x1 = d0 * t1;
+  const TMyPoint x2 = s0 + d1 * t2;
+  const TMyPoint middle = (x1 + x2) * 0.5;
+  // Side k's line passes through corner k or k + 1; corners 1 and 3 are
+  // one rounded side from corner 0, corner 2 two.
+  const TMyPoint corner3 = TMyPoint{} - s3;
+  const auto distance = [&](TMyPoint along, TMyPoint through, std::size_t k) {
+    return std::fabs(RoundedCross(along, middle - through)) / length(k);
+  };
+  const double radius = ((distance(s0, TMyPoint{}, 0) + distance(s2, corner3, 2)) +
+                         (distance(s1, s0, 1) + distance(s3, corner3, 3))) *
+                        0.25;
+  // Back to the figure's scale by the same powers of two, the corner added
+  // at unit scale: only a result below 2^-1022 rounds there.
+  const TMyPoint origin = corners[n.Corner(0)] * scaling.preScale * scaling.scale;
+  const TMyPoint centre = (origin + middle) / scaling.scale / scaling.preScale;
+  return Circle{OnTheFixedPointsOfItsSymmetries(corners, centre),
+                radius / scaling.scale / scaling.preScale};
+}
+
+// The steps up to the last, shared by the test and the circle: `last` gets
+// the figure and its scaling, and every figure that fails a step gets the
+// empty result. The steps are called from two places now, where g++ would
+// no longer fold them into their callers: each is forced inline, so that
+// the test keeps its speed (docs/performance.md).
+template <typename Last>
+[[gnu::always_inline]] inline auto WithUnitFigure(const Corners& corners, Last last) noexcept {
+  using Result = decltype(last(UnitScaling{}, UnitFigure{}));
   const std::optional<UnitScaling> scaling = UnitScalingOf(corners);
   if (!scaling) {
-    return false;
+    return Result{};
   }
   const Sides sides = SidesAtUnitScale(corners, *scaling);
   const std::optional<Inside> inside = StrictConvexity(corners, sides);
   if (!inside) {
-    return false;
+    return Result{};
   }
-  return CrossingsMeet(UnitFigureOf(corners, *scaling, sides, *inside));
+  return last(*scaling, UnitFigureOf(corners, *scaling, sides, *inside));
+}
+
+}  // namespace
+
+bool HasIncircle(const Corners& corners) noexcept {
+  return WithUnitFigure(corners, [](const UnitScaling& /*scaling*/, const UnitFigure& f) noexcept {
+    return CrossingsMeet(f);
+  });
+}
+
+std::optional<Circle> InscribedCircleOf(const Corners& corners) noexcept {
+  return WithUnitFigure(
+      corners,
+      [&](const UnitScaling& scaling, const UnitFigure& f) noexcept -> std::optional<Circle> {
+        if (!CrossingsMeet(f)) {
+          return std::nullopt;
+        }
+        return CircleOf(corners, scaling, f);
+      });
 }
 
 }  // namespace incircle::figure
