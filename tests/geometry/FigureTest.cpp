@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -58,6 +60,25 @@ TEST_P(FigureVerdict, DoesNotDependOnMirrorImagesOrQuarterTurns) {
     TMyRectangle image;
     image.corners = p.numbering.corners;
     EXPECT_EQ(image.CanInscribeCircle(), GetParam().inscribable) << p;
+  }
+}
+
+// The inscribed circle is there exactly when the figure answers yes, finite,
+// and in every presentation the image of the figure's own, bit for bit. (The
+// smallest square's radius, 2^-1075, rounds to zero.)
+TEST_P(FigureVerdict, HasTheImageOfOneInscribedCircleInEveryPresentation) {
+  const std::optional<TMyCircle> circle = GetParam().figure.InscribedCircle();
+  ASSERT_EQ(circle.has_value(), GetParam().inscribable);
+  if (!circle) {
+    return;
+  }
+  EXPECT_TRUE(IsFinite(circle->centre) && std::isfinite(circle->radius) && circle->radius >= 0);
+  for (const figures::Presentation& p : figures::EveryPresentation(GetParam().figure.corners)) {
+    TMyRectangle image;
+    image.corners = p.numbering.corners;
+    EXPECT_EQ(image.InscribedCircle(),
+              (TMyCircle{figures::ImageOf(circle->centre, p.symmetry), circle->radius}))
+        << p;
   }
 }
 
