@@ -17,15 +17,17 @@ namespace incircle::figure {
 //   (kCentrePerimeterUlps * P + kCentreLargestUlps * L) * kEpsilon * Sigma
 // of both exact crossings of the bisectors: of the incentre, for a figure
 // exactly tangential as doubles; of each of the two, at most
-// kEpsilon * L * Sigma apart, for a tangential figure rounded once.
+// kEpsilon * L * Sigma apart, for a tangential figure rounded once (of
+// their images on the figure's axis or centre of symmetry, for one that a
+// mirror or a turn of the eight takes onto itself).
 inline constexpr double kCentrePerimeterUlps = 8.25;
-inline constexpr double kCentreLargestUlps = 1.0625;
+inline constexpr double kCentreLargestUlps = 1.375;
 
 // The radius lies within
 //   (kRadiusPerimeterUlps * P + kRadiusLargestUlps * L) * kEpsilon * Sigma
 // of the mean distance from the crossings' midpoint to the four sides'
 // lines: of the inradius, for a figure exactly tangential as doubles.
 inline constexpr double kRadiusPerimeterUlps = 12.5;
-inline constexpr double kRadiusLargestUlps = 0.5;
+inline constexpr double kRadiusLargestUlps = 0.4375;
 
 }  // namespace incircle::figure

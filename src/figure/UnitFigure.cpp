@@ -39,7 +39,7 @@ struct UnitScaling {
 // The largest coordinate magnitude of four corners, in a tree rather than a
 // chain, which the processor would wait on, and the same for every
 // numbering.
-[[nodiscard, gnu::always_inline]] inline double LargestCoordinate(const Corners& c) noexcept {
+[[nodiscard]] double LargestCoordinate(const Corners& c) noexcept {
   const auto magnitudes = [](TMyPoint p) { return TMyPoint{std::fabs(p.x), std::fabs(p.y)}; };
   const auto larger = [](TMyPoint a, TMyPoint b) {
     return TMyPoint{std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -52,7 +52,7 @@ struct UnitScaling {
 // No value for corners all at the origin, or any corner not finite: a NaN
 // gives sides that turn nowhere, whether or not std::max lets it through,
 // and an infinity an infinite largest coordinate, unless a NaN hides it.
-[[nodiscard, gnu::always_inline]] inline std::optional<UnitScaling> UnitScalingOf(
+[[nodiscard]] std::optional<UnitScaling> UnitScalingOf(
     const Corners& corners) noexcept {
   using exact::ScaledByPowerOfTwo;
   const double largest = LargestCoordinate(corners);
@@ -82,7 +82,7 @@ struct UnitScaling {
 // coordinate survives in the side where it matters as it would at any other
 // scale. No scaled copy of the corners is kept, which g++ would store and
 // reload.
-[[nodiscard, gnu::always_inline]] inline Sides SidesAtUnitScale(const Corners& c,
+[[nodiscard]] Sides SidesAtUnitScale(const Corners& c,
                                                                 const UnitScaling& s) noexcept {
   const auto side = [&](std::size_t from, std::size_t to) {
     return (c[to] * s.preScale - c[from] * s.preScale) * s.scale;
@@ -200,7 +200,7 @@ struct CornerKey {
 // compares them only, all six comparisons at once, and chooses the corner
 // in index arithmetic, so that nothing waits on a corner chosen by an
 // earlier comparison: which corner it is, is a coin toss.
-[[nodiscard, gnu::always_inline]] inline Numbering CanonicalNumbering(const Corners& c) noexcept {
+[[nodiscard]] Numbering CanonicalNumbering(const Corners& c) noexcept {
   const std::array<double, 4> m{KeyOf(c[0]).major, KeyOf(c[1]).major, KeyOf(c[2]).major,
                                 KeyOf(c[3]).major};
   const bool allDiffer =
@@ -275,7 +275,7 @@ struct CornerKey {
   return anyLeft ? Inside::kLeft : Inside::kRight;
 }
 
-[[nodiscard, gnu::always_inline]] inline std::optional<Inside> StrictConvexity(
+[[nodiscard]] std::optional<Inside> StrictConvexity(
     const Corners& c, const Sides& s) noexcept {
   const std::array<kernel::BoundedTurn, 4> turns{
       kernel::TurnFilter(s[0], s[1]), kernel::TurnFilter(s[1], s[2]),
@@ -305,7 +305,7 @@ struct CornerKey {
 
 // Step 3. The strictly convex figure at unit scale, numbered canonically,
 // with its bisectors: built whole, as the value that the last step reads.
-[[nodiscard, gnu::always_inline]] inline UnitFigure UnitFigureOf(const Corners& corners,
+[[nodiscard]] UnitFigure UnitFigureOf(const Corners& corners,
                                                                  const UnitScaling& scaling,
                                                                  const Sides& s,
                                                                  Inside inside) noexcept {
@@ -331,7 +331,7 @@ struct CornerKey {
 
 // Step 4. Whether the bisectors of corners 0 and 3 cross where those of
 // corners 1 and 2 do, within the allowance, in the canonical numbering.
-[[nodiscard, gnu::always_inline]] inline bool CrossingsMeet(const UnitFigure& f) noexcept {
+[[nodiscard]] bool CrossingsMeet(const UnitFigure& f) noexcept {
   using kernel::RoundedCross;
   // Turning every side round turns the difference of the crossings below
   // round, exactly, and changes nothing else: the sides are taken as they
@@ -474,43 +474,41 @@ struct CornerKey {
                 radius / scaling.scale / scaling.preScale};
 }
 
-// The steps up to the last, shared by the test and the circle: `last` gets
-// the figure and its scaling, and every figure that fails a step gets the
-// empty result. The steps are called from two places now, where g++ would
-// no longer fold them into their callers: each is forced inline, so that
-// the test keeps its speed (docs/performance.md).
-template <typename Last>
-[[gnu::always_inline]] inline auto WithUnitFigure(const Corners& corners, Last last) noexcept {
-  using Result = decltype(last(UnitScaling{}, UnitFigure{}));
+// The steps, shared by the test and the circle: the verdict, and where it
+// is yes and `circle` is given, the circle too. One function, out of line,
+// so that each step is called from one place alone and g++ folds it in, as
+// it did when the test was all there was; the test calls it without a
+// circle, which g++ specialises (docs/performance.md).
+[[nodiscard]] bool Decide(const Corners& corners, Circle* circle) noexcept {
   const std::optional<UnitScaling> scaling = UnitScalingOf(corners);
   if (!scaling) {
-    return Result{};
+    return false;
   }
   const Sides sides = SidesAtUnitScale(corners, *scaling);
   const std::optional<Inside> inside = StrictConvexity(corners, sides);
   if (!inside) {
-    return Result{};
+    return false;
   }
-  return last(*scaling, UnitFigureOf(corners, *scaling, sides, *inside));
+  const UnitFigure f = UnitFigureOf(corners, *scaling, sides, *inside);
+  if (!CrossingsMeet(f)) {
+    return false;
+  }
+  if (circle != nullptr) {
+    *circle = CircleOf(corners, *scaling, f);
+  }
+  return true;
 }
 
 }  // namespace
 
-bool HasIncircle(const Corners& corners) noexcept {
-  return WithUnitFigure(corners, [](const UnitScaling& /*scaling*/, const UnitFigure& f) noexcept {
-    return CrossingsMeet(f);
-  });
-}
+bool HasIncircle(const Corners& corners) noexcept { return Decide(corners, nullptr); }
 
 std::optional<Circle> InscribedCircleOf(const Corners& corners) noexcept {
-  return WithUnitFigure(
-      corners,
-      [&](const UnitScaling& scaling, const UnitFigure& f) noexcept -> std::optional<Circle> {
-        if (!CrossingsMeet(f)) {
-          return std::nullopt;
-        }
-        return CircleOf(corners, scaling, f);
-      });
+  Circle circle;
+  if (!Decide(corners, &circle)) {
+    return std::nullopt;
+  }
+  return circle;
 }
 
 }  // namespace incircle::figure
