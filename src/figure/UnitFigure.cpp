@@ -52,8 +52,7 @@ struct UnitScaling {
 // No value for corners all at the origin, or any corner not finite: a NaN
 // gives sides that turn nowhere, whether or not std::max lets it through,
 // and an infinity an infinite largest coordinate, unless a NaN hides it.
-[[nodiscard]] std::optional<UnitScaling> UnitScalingOf(
-    const Corners& corners) noexcept {
+[[nodiscard]] std::optional<UnitScaling> UnitScalingOf(const Corners& corners) noexcept {
   using exact::ScaledByPowerOfTwo;
   const double largest = LargestCoordinate(corners);
   if (!(largest > 0.0 && largest <= std::numeric_limits<double>::max())) {
@@ -82,8 +81,7 @@ struct UnitScaling {
 // coordinate survives in the side where it matters as it would at any other
 // scale. No scaled copy of the corners is kept, which g++ would store and
 // reload.
-[[nodiscard]] Sides SidesAtUnitScale(const Corners& c,
-                                                                const UnitScaling& s) noexcept {
+[[nodiscard]] Sides SidesAtUnitScale(const Corners& c, const UnitScaling& s) noexcept {
   const auto side = [&](std::size_t from, std::size_t to) {
     return (c[to] * s.preScale - c[from] * s.preScale) * s.scale;
   };
@@ -275,8 +273,7 @@ struct CornerKey {
   return anyLeft ? Inside::kLeft : Inside::kRight;
 }
 
-[[nodiscard]] std::optional<Inside> StrictConvexity(
-    const Corners& c, const Sides& s) noexcept {
+[[nodiscard]] std::optional<Inside> StrictConvexity(const Corners& c, const Sides& s) noexcept {
   const std::array<kernel::BoundedTurn, 4> turns{
       kernel::TurnFilter(s[0], s[1]), kernel::TurnFilter(s[1], s[2]),
       kernel::TurnFilter(s[2], s[3]), kernel::TurnFilter(s[3], s[0])};
@@ -305,10 +302,8 @@ struct CornerKey {
 
 // Step 3. The strictly convex figure at unit scale, numbered canonically,
 // with its bisectors: built whole, as the value that the last step reads.
-[[nodiscard]] UnitFigure UnitFigureOf(const Corners& corners,
-                                                                 const UnitScaling& scaling,
-                                                                 const Sides& s,
-                                                                 Inside inside) noexcept {
+[[nodiscard]] UnitFigure UnitFigureOf(const Corners& corners, const UnitScaling& scaling,
+                                      const Sides& s, Inside inside) noexcept {
   // Each side is a neighbour's distance for two corners: measured once. Near
   // unit size no square overflows, and one that underflows belongs to a side
   // too short for its bisectors' crossings to be trusted.

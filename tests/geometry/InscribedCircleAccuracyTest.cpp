@@ -110,12 +110,14 @@ Units ErrorInUnits(const Kite& kite) {
   const long double sigma = 2 / std::min(std::sin((f.angles[0] + f.angles[3]) / 2),
                                          std::sin((f.angles[0] + f.angles[1]) / 2));
   const long double unit = static_cast<long double>(incircle::figure::kEpsilon) * sigma;
-  const long double centreBound = (incircle::figure::kCentrePerimeterUlps * f.perimeter +
-                                   incircle::figure::kCentreLargestUlps * f.largest) *
-                                  unit;
-  const long double radiusBound = (incircle::figure::kRadiusPerimeterUlps * f.perimeter +
-                                   incircle::figure::kRadiusLargestUlps * f.largest) *
-                                  unit;
+  const long double centreBound =
+      (static_cast<long double>(incircle::figure::kCentrePerimeterUlps) * f.perimeter +
+       static_cast<long double>(incircle::figure::kCentreLargestUlps) * f.largest) *
+      unit;
+  const long double radiusBound =
+      (static_cast<long double>(incircle::figure::kRadiusPerimeterUlps) * f.perimeter +
+       static_cast<long double>(incircle::figure::kRadiusLargestUlps) * f.largest) *
+      unit;
   const auto off = [](double computed, const mpq_class& exact) {
     const mpq_class difference = mpq_class(computed) - exact;
     return std::fabs(static_cast<long double>(difference.get_d()));

@@ -121,12 +121,14 @@ struct WideFigure {
     const long double sigma = 2 / std::sin(halfTurn);
     // In long double, whose range holds the bounds of subnormal figures too.
     const long double epsilonSigma = static_cast<long double>(incircle::figure::kEpsilon) * sigma;
-    const long double centreBound = (incircle::figure::kCentrePerimeterUlps * f.perimeter +
-                                     incircle::figure::kCentreLargestUlps * f.largest) *
-                                    epsilonSigma;
-    const long double radiusBound = (incircle::figure::kRadiusPerimeterUlps * f.perimeter +
-                                     incircle::figure::kRadiusLargestUlps * f.largest) *
-                                    epsilonSigma;
+    const long double centreBound =
+        (static_cast<long double>(incircle::figure::kCentrePerimeterUlps) * f.perimeter +
+         static_cast<long double>(incircle::figure::kCentreLargestUlps) * f.largest) *
+        epsilonSigma;
+    const long double radiusBound =
+        (static_cast<long double>(incircle::figure::kRadiusPerimeterUlps) * f.perimeter +
+         static_cast<long double>(incircle::figure::kRadiusLargestUlps) * f.largest) *
+        epsilonSigma;
     const long double centreOff =
         std::max({std::fabs(centre.x - x1.x), std::fabs(centre.y - x1.y),
                   std::fabs(centre.x - x2.x), std::fabs(centre.y - x2.y)});
