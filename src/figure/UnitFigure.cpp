@@ -469,12 +469,13 @@ struct CornerKey {
                 radius / scaling.scale / scaling.preScale};
 }
 
-// The steps, shared by the test and the circle: the verdict, and where it
-// is yes and `circle` is given, the circle too. One function, out of line,
-// so that each step is called from one place alone and g++ folds it in, as
-// it did when the test was all there was; the test calls it without a
-// circle, which g++ specialises (docs/performance.md).
-[[nodiscard]] bool Decide(const Corners& corners, Circle* circle) noexcept {
+}  // namespace
+
+// Each entry has every step folded into it: g++ folds a function called
+// from one place alone into its caller, and with the steps in the figure
+// test only, that is what made it fast (docs/performance.md); called from
+// two places, it would keep them out of line.
+[[gnu::flatten]] bool HasIncircle(const Corners& corners) noexcept {
   const std::optional<UnitScaling> scaling = UnitScalingOf(corners);
   if (!scaling) {
     return false;
@@ -484,26 +485,25 @@ struct CornerKey {
   if (!inside) {
     return false;
   }
-  const UnitFigure f = UnitFigureOf(corners, *scaling, sides, *inside);
-  if (!CrossingsMeet(f)) {
-    return false;
-  }
-  if (circle != nullptr) {
-    *circle = CircleOf(corners, *scaling, f);
-  }
-  return true;
+  return CrossingsMeet(UnitFigureOf(corners, *scaling, sides, *inside));
 }
 
-}  // namespace
-
-bool HasIncircle(const Corners& corners) noexcept { return Decide(corners, nullptr); }
-
-std::optional<Circle> InscribedCircleOf(const Corners& corners) noexcept {
-  Circle circle;
-  if (!Decide(corners, &circle)) {
+// The same steps and the same decision, folded in as well.
+[[gnu::flatten]] std::optional<Circle> InscribedCircleOf(const Corners& corners) noexcept {
+  const std::optional<UnitScaling> scaling = UnitScalingOf(corners);
+  if (!scaling) {
     return std::nullopt;
   }
-  return circle;
+  const Sides sides = SidesAtUnitScale(corners, *scaling);
+  const std::optional<Inside> inside = StrictConvexity(corners, sides);
+  if (!inside) {
+    return std::nullopt;
+  }
+  const UnitFigure f = UnitFigureOf(corners, *scaling, sides, *inside);
+  if (!CrossingsMeet(f)) {
+    return std::nullopt;
+  }
+  return CircleOf(corners, *scaling, f);
 }
 
 }  // namespace incircle::figure
