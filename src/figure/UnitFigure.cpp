@@ -464,8 +464,10 @@ struct CornerKey {
   // Back to the figure's scale by the same powers of two, the corner added
   // at unit scale: only a result below 2^-1022 rounds there.
   const TMyPoint origin = corners[n.Corner(0)] * scaling.preScale * scaling.scale;
-  const TMyPoint centre = (origin + middle) / scaling.scale / scaling.preScale;
-  return Circle{OnTheFixedPointsOfItsSymmetries(corners, centre),
+  // Onto the fixed points at unit scale, where no sum overflows and none
+  // rounds below the normal range; the powers of two commute with the maps.
+  const TMyPoint centre = OnTheFixedPointsOfItsSymmetries(corners, origin + middle);
+  return Circle{centre / scaling.scale / scaling.preScale,
                 radius / scaling.scale / scaling.preScale};
 }
 

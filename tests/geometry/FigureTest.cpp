@@ -152,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {0x0.0000003752706p-1022, 0x0.000000008cec6p-1022},
                     {0x0.0000002f97506p-1022, 0x0.0000009d6cd18p-1022}),
              true},
+        // Symmetric about the diagonal near the largest double: its centre's
+        // two coordinates are averaged, which must not overflow.
+        Case{"a_huge_kite_about_the_diagonal",
+             Figure({0x1.8p1023, 0x1.8p1023}, {kMax, 0x1.cp1023}, {kMax, kMax}, {0x1.cp1023, kMax}),
+             true},
         Case{"the_smallest_square", Figure({0, 0}, {0, kLeast}, {kLeast, kLeast}, {kLeast, 0}),
              true},
         // Corners at the top of the range, whose sides would overflow unless
