@@ -9,7 +9,8 @@
 // consecutive ones is decided exactly in rational arithmetic: the figure
 // can answer yes only where all four are of one strict sign, and the
 // library's own exact turn must agree. Every numbering of every mirror
-// image and quarter turn of a figure must get its verdict.
+// image and quarter turn of a figure must get its verdict, and the image of
+// its inscribed circle, which it has exactly when it answers yes.
 
 #include <gmpxx.h>
 
@@ -130,9 +131,24 @@ void CheckFigure(const Corners& corners) {
   const bool verdict = Verdict(corners);
   Require(!verdict || AllFinite(corners), "only finite figures have an incircle");
   // Every mirror image and quarter turn, in every numbering: the same figure.
+  TMyRectangle figure;
+  figure.corners = corners;
+  const std::optional<TMyCircle> circle = figure.InscribedCircle();
+  Require(circle.has_value() == verdict,
+          "a figure has an inscribed circle exactly when it answers yes");
+  Require(
+      !circle || (IsFinite(circle->centre) && std::isfinite(circle->radius) && circle->radius >= 0),
+      "an inscribed circle is finite");
   for (const figures::Presentation& shown : figures::EveryPresentation(corners)) {
     Require(Verdict(shown.numbering.corners) == verdict,
             "the verdict does not depend on the numbering, a mirror image or a quarter turn");
+    TMyRectangle image;
+    image.corners = shown.numbering.corners;
+    const std::optional<TMyCircle> seen = image.InscribedCircle();
+    Require(seen.has_value() == verdict &&
+                (!circle || *seen == TMyCircle{figures::ImageOf(circle->centre, shown.symmetry),
+                                               circle->radius}),
+            "every presentation has the image of the inscribed circle");
   }
   // A power of two changes only exponents, which the figure test does itself,
   // as long as the largest coordinate stays at least 2^-1022: below, the

@@ -2,9 +2,17 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "Utmypoint.h"
 #include "incircle_export.h"
+
+// A circle: its centre and its radius.
+struct TMyCircle {
+  TMyPoint centre;
+  double radius = 0.0;
+  friend constexpr bool operator==(const TMyCircle&, const TMyCircle&) noexcept = default;
+};
 
 // A figure of four corners, numbered in order around it: corner i neighbours
 // corners i - 1 and i + 1 (mod 4). Nothing is checked when the corners are
@@ -17,4 +25,11 @@ struct TMyRectangle {
   // lines of corners 0 and 3 meet where those of corners 1 and 2 meet. Any
   // other figure, non-finite corners included, answers false.
   [[nodiscard]] INCIRCLE_EXPORT bool CanInscribeCircle() const noexcept;
+
+  // The circle that touches all four sides from inside, exactly when
+  // CanInscribeCircle() is true, from the same steps; no value otherwise.
+  // Its centre is where the bisectors meet, its radius the distance from
+  // there to the sides, each within the bounds of
+  // docs/proofs/inscribed-circle.md of the exact incircle's.
+  [[nodiscard]] INCIRCLE_EXPORT std::optional<TMyCircle> InscribedCircle() const noexcept;
 };

@@ -368,9 +368,116 @@ struct CornerKey {
   return std::fabs(apart.x) <= allowance && std::fabs(apart.y) <= allowance;
 }
 
+// A figure that one of the eight maps takes onto itself (a square or
+// rhombus about the origin, a kite or rectangle about an axis or a
+// diagonal) is numbered by its least presentation, which more than one
+// image of it attains: each of them computes the image of one centre, and
+// only a centre that the map fixes is the same from both. The exact
+// incircle's centre is fixed by it, so the computed one is moved onto the
+// fixed points, by formulas that the eight maps carry into one another
+// exactly: the coordinate across a mirror axis set to zero, the two
+// coordinates across a diagonal averaged, both zero for a turn or two
+// mirrors (docs/proofs/inscribed-circle.md, section 4).
+[[nodiscard]] TMyPoint OnTheFixedPointsOfItsSymmetries(const Corners& c, TMyPoint centre) noexcept {
+  const auto image = [](TMyPoint p, unsigned symmetry) {
+    const TMyPoint swapped = (symmetry & 4U) != 0 ? TMyPoint{p.y, p.x} : p;
+    return TMyPoint{(symmetry & 1U) != 0 ? -swapped.x : swapped.x,
+                    (symmetry & 2U) != 0 ? -swapped.y : swapped.y};
+  };
+  // The corners of a strictly convex figure differ, and their set fixes
+  // their order round it.
+  const auto fixes = [&](unsigned symmetry) {
+    return std::all_of(c.begin(), c.end(), [&](TMyPoint p) {
+      const TMyPoint q = image(p, symmetry);
+      return std::find(c.begin(), c.end(), q) != c.end();
+    });
+  };
+  constexpr unsigned kMirrorX = 1;   // (x, y) -> (-x, y)
+  constexpr unsigned kMirrorY = 2;   // (x, y) -> (x, -y)
+  constexpr unsigned kSwap = 4;      // (x, y) -> (y, x)
+  constexpr unsigned kAntiSwap = 7;  // (x, y) -> (-y, -x)
+  const bool acrossY = fixes(kMirrorX);
+  const bool acrossX = fixes(kMirrorY);
+  const bool acrossDiagonal = fixes(kSwap);
+  const bool acrossAntiDiagonal = fixes(kAntiSwap);
+  // The half turn, the two quarter turns, or two mirrors: the origin alone.
+  const bool turns = fixes(kMirrorX | kMirrorY) || fixes(kSwap | kMirrorX) ||
+                     fixes(kSwap | kMirrorY) || (acrossY && acrossX) ||
+                     (acrossDiagonal && acrossAntiDiagonal);
+  if (turns) {
+    return TMyPoint{};
+  }
+  if (acrossY) {
+    return TMyPoint{0.0, centre.y};
+  }
+  if (acrossX) {
+    return TMyPoint{centre.x, 0.0};
+  }
+  if (acrossDiagonal) {
+    const double t = (centre.x + centre.y) * 0.5;
+    return TMyPoint{t, t};
+  }
+  if (acrossAntiDiagonal) {
+    const double t = (centre.x - centre.y) * 0.5;
+    return TMyPoint{t, -t};
+  }
+  return centre;
+}
+
+// The inscribed circle of a figure whose crossings meet, in the canonical
+// numbering, so that every presentation computes the same numbers or their
+// exact images (docs/proofs/inscribed-circle.md). At unit scale, relative to
+// corner 0, the centre is the midpoint of the two crossings; the radius is
+// the mean of its distances to the four sides' lines. The sides are taken
+// as they run in the canonical numbering: a numbering that runs the other
+// way has them turned round, exactly.
+[[nodiscard]] Circle CircleOf(const Corners& corners, const UnitScaling& scaling,
+                              const UnitFigure& f) noexcept {
+  using kernel::RoundedCross;
+  const Numbering n = f.numbering;
+  const double turned = n.runsBackwards ? -1.0 : 1.0;
+  const auto side = [&](std::size_t k) { return f.sides[n.Side(k)] * turned; };
+  const auto length = [&](std::size_t k) { return f.lengths[n.Side(k)]; };
+  const TMyPoint d0 = f.directions[n.Corner(0)];
+  const TMyPoint d1 = f.directions[n.Corner(1)];
+  const TMyPoint d2 = f.directions[n.Corner(2)];
+  const TMyPoint d3 = f.directions[n.Corner(3)];
+  const TMyPoint s0 = side(0);
+  const TMyPoint s1 = side(1);
+  const TMyPoint s2 = side(2);
+  const TMyPoint s3 = side(3);
+  // The test has checked both denominators against the guard.
+  const double t1 = RoundedCross(TMyPoint{} - s3, d3) / RoundedCross(d0, d3);
+  const double t2 = RoundedCross(s1, d2) / RoundedCross(d1, d2);
+  const TMyPoint x1 = d0 * t1;
+  const TMyPoint x2 = s0 + d1 * t2;
+  const TMyPoint middle = (x1 + x2) * 0.5;
+  // Side k's line passes through corner k or k + 1; corners 1 and 3 are
+  // one rounded side from corner 0, corner 2 two.
+  const TMyPoint corner3 = TMyPoint{} - s3;
+  const auto distance = [&](TMyPoint along, TMyPoint through, std::size_t k) {
+    return std::fabs(RoundedCross(along, middle - through)) / length(k);
+  };
+  const double radius = ((distance(s0, TMyPoint{}, 0) + distance(s2, corner3, 2)) +
+                         (distance(s1, s0, 1) + distance(s3, corner3, 3))) *
+                        0.25;
+  // Back to the figure's scale by the same powers of two, the corner added
+  // at unit scale: only a result below 2^-1022 rounds there.
+  const TMyPoint origin = corners[n.Corner(0)] * scaling.preScale * scaling.scale;
+  // Onto the fixed points at unit scale, where no sum overflows and none
+  // rounds below the normal range; the powers of two commute with the maps.
+  const TMyPoint centre = OnTheFixedPointsOfItsSymmetries(corners, origin + middle);
+  return Circle{centre / scaling.scale / scaling.preScale,
+                radius / scaling.scale / scaling.preScale};
+}
+
 }  // namespace
 
-bool HasIncircle(const Corners& corners) noexcept {
+// Each entry has every step folded into it: g++ folds a function called
+// from one place alone into its caller, and with the steps in the figure
+// test only, that is what made it fast (docs/performance.md); called from
+// two places, it would keep them out of line.
+[[gnu::flatten]] bool HasIncircle(const Corners& corners) noexcept {
   const std::optional<UnitScaling> scaling = UnitScalingOf(corners);
   if (!scaling) {
     return false;
@@ -381,6 +488,24 @@ bool HasIncircle(const Corners& corners) noexcept {
     return false;
   }
   return CrossingsMeet(UnitFigureOf(corners, *scaling, sides, *inside));
+}
+
+// The same steps and the same decision, folded in as well.
+[[gnu::flatten]] std::optional<Circle> InscribedCircleOf(const Corners& corners) noexcept {
+  const std::optional<UnitScaling> scaling = UnitScalingOf(corners);
+  if (!scaling) {
+    return std::nullopt;
+  }
+  const Sides sides = SidesAtUnitScale(corners, *scaling);
+  const std::optional<Inside> inside = StrictConvexity(corners, sides);
+  if (!inside) {
+    return std::nullopt;
+  }
+  const UnitFigure f = UnitFigureOf(corners, *scaling, sides, *inside);
+  if (!CrossingsMeet(f)) {
+    return std::nullopt;
+  }
+  return CircleOf(corners, *scaling, f);
 }
 
 }  // namespace incircle::figure

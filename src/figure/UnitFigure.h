@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "Utmypoint.h"
 #include "kernel/Bisector.h"
@@ -78,5 +79,17 @@ struct UnitFigure {
 
 // The figure test, the one entry to the steps.
 [[nodiscard]] bool HasIncircle(const Corners& corners) noexcept;
+
+// The inscribed circle: its centre where the crossings of the bisectors
+// meet, its radius the mean distance from there to the four sides' lines.
+struct Circle {
+  TMyPoint centre;
+  double radius = 0.0;
+};
+
+// The circle of a figure that the test answers yes for, from the same
+// steps and the same decision; no value for every other figure. Its
+// accuracy: InscribedCircle.h.
+[[nodiscard]] std::optional<Circle> InscribedCircleOf(const Corners& corners) noexcept;
 
 }  // namespace incircle::figure

@@ -58,8 +58,9 @@ TEST(NoAllocation, InPointsFiguresAndConstructions) {
     const TMyPoint copy(c[0]);
     const TMyPoint point = BisectorPoint(copy, c[1], c[3]) + BisectorPoint(c[2], c[1], c[3]);
     const auto crossing = MeetingPoint(c[0], c[1], c[2], c[3]);
-    answered +=
-        (figure.CanInscribeCircle() ? 1U : 0U) + (crossing ? 1U : 0U) + (point == point ? 1U : 0U);
+    const auto circle = figure.InscribedCircle();
+    answered += (figure.CanInscribeCircle() ? 1U : 0U) + (crossing ? 1U : 0U) +
+                (point == point ? 1U : 0U) + (circle ? 1U : 0U);
   }
   const std::size_t allocations = allocation::count - before;
 

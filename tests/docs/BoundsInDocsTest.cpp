@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "figure/Allowance.h"
+#include "figure/InscribedCircle.h"
 #include "kernel/Crossing.h"
 #include "kernel/Turn.h"
 #include "kernel/TurnStages.h"
@@ -190,6 +191,7 @@ constexpr const char* kChangelog = "CHANGELOG.md";
 constexpr const char* kGeometry = "docs/geometry.md";
 constexpr const char* kApi = "docs/api.md";
 constexpr const char* kFigureProof = "docs/proofs/figure-test.md";
+constexpr const char* kCircleProof = "docs/proofs/inscribed-circle.md";
 constexpr const char* kTurnProof = "docs/proofs/orientation.md";
 constexpr const char* kMeetingProof = "docs/proofs/meeting-point.md";
 
@@ -281,7 +283,26 @@ std::vector<Bound> Bounds() {
   const std::string secondSmallest = PowerOfTwo(kernel::kTurnSecondStageRange.smallest);
   const std::string secondLargest = PowerOfTwo(kernel::kTurnSecondStageRange.largest);
 
+  const std::string centreP = Decimal(figure::kCentrePerimeterUlps);
+  const std::string centreL = Decimal(figure::kCentreLargestUlps);
+  const std::string radiusP = Decimal(figure::kRadiusPerimeterUlps);
+  const std::string radiusL = Decimal(figure::kRadiusLargestUlps);
+  const std::string centreBound = "ε · Σ · (" + centreP + " · P + " + centreL + " · L)";
+  const std::string radiusBound = "ε · Σ · (" + radiusP + " · P + " + radiusL + " · L)";
+
   return {
+      {"the inscribed circle's centre, kCentrePerimeterUlps and kCentreLargestUlps",
+       {centreP, centreL},
+       {{kReadme, centreBound},
+        {kApi, centreBound},
+        {kChangelog, centreBound},
+        {kCircleProof, "lies within " + centreBound}}},
+      {"the inscribed circle's radius, kRadiusPerimeterUlps and kRadiusLargestUlps",
+       {radiusP, radiusL},
+       {{kReadme, radiusBound},
+        {kApi, radiusBound},
+        {kChangelog, radiusBound},
+        {kCircleProof, "within " + radiusBound + " of the mean distance"}}},
       {"the allowance's term of the perimeter, kBisectorRoundingUlps",
        {perimeterUlps},
        {{kChangelog,

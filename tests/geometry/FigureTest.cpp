@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -58,6 +60,25 @@ TEST_P(FigureVerdict, DoesNotDependOnMirrorImagesOrQuarterTurns) {
     TMyRectangle image;
     image.corners = p.numbering.corners;
     EXPECT_EQ(image.CanInscribeCircle(), GetParam().inscribable) << p;
+  }
+}
+
+// The inscribed circle is there exactly when the figure answers yes, finite,
+// and in every presentation the image of the figure's own, bit for bit. (The
+// smallest square's radius, 2^-1075, rounds to zero.)
+TEST_P(FigureVerdict, HasTheImageOfOneInscribedCircleInEveryPresentation) {
+  const std::optional<TMyCircle> circle = GetParam().figure.InscribedCircle();
+  ASSERT_EQ(circle.has_value(), GetParam().inscribable);
+  if (!circle) {
+    return;
+  }
+  EXPECT_TRUE(IsFinite(circle->centre) && std::isfinite(circle->radius) && circle->radius >= 0);
+  for (const figures::Presentation& p : figures::EveryPresentation(GetParam().figure.corners)) {
+    TMyRectangle image;
+    image.corners = p.numbering.corners;
+    EXPECT_EQ(image.InscribedCircle(),
+              (TMyCircle{figures::ImageOf(circle->centre, p.symmetry), circle->radius}))
+        << p;
   }
 }
 
@@ -130,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
              Figure({0x0p+0, 0x0p+0}, {0x0.00000032b6d92p-1022, -0x0.0000009c7267p-1022},
                     {0x0.0000003752706p-1022, 0x0.000000008cec6p-1022},
                     {0x0.0000002f97506p-1022, 0x0.0000009d6cd18p-1022}),
+             true},
+        // Symmetric about the diagonal near the largest double: its centre's
+        // two coordinates are averaged, which must not overflow.
+        Case{"a_huge_kite_about_the_diagonal",
+             Figure({0x1.8p1023, 0x1.8p1023}, {kMax, 0x1.cp1023}, {kMax, kMax}, {0x1.cp1023, kMax}),
              true},
         Case{"the_smallest_square", Figure({0, 0}, {0, kLeast}, {kLeast, kLeast}, {kLeast, 0}),
              true},
