@@ -2,9 +2,17 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "Utmypoint.h"
 #include "incircle_export.h"
+
+// A circle of the plane: its centre and radius.
+struct TMyCircle {
+  TMyPoint centre;
+  double radius = 0.0;
+  friend constexpr bool operator==(const TMyCircle&, const TMyCircle&) noexcept = default;
+};
 
 // A figure of four corners, numbered in order around it: corner i neighbours
 // corners i - 1 and i + 1 (mod 4). Nothing is checked when the corners are
@@ -17,4 +25,7 @@ struct TMyRectangle {
   // lines of corners 0 and 3 meet where those of corners 1 and 2 meet. Any
   // other figure, non-finite corners included, answers false.
   [[nodiscard]] INCIRCLE_EXPORT bool CanInscribeCircle() const noexcept;
+
+  // The inscribed circle, when CanInscribeCircle() is true.
+  [[nodiscard]] INCIRCLE_EXPORT std::optional<TMyCircle> InscribedCircle() const noexcept;
 };
