@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Arguments.h"
 
+#include "Line.h"
+
 namespace incircle::check {
 
 namespace {
@@ -38,7 +40,7 @@ Arguments ParseArguments(std::span<const char* const> arguments) {
       parsed.lineNumbers = true;
     } else {
       parsed.action = Action::kUsageError;
-      parsed.error = "unknown option \"" + std::string(text) + "\"";
+      parsed.error = "unknown option " + Quoted(text);
       return parsed;
     }
   }

@@ -36,7 +36,7 @@ class Answering {
       Flush();
       const std::string message =
           "incircle-check: line " + std::to_string(lineNumber_) + DescribeFault(reading) + "\n";
-      std::fputs(message.c_str(), errors_);
+      std::fwrite(message.data(), 1, message.size(), errors_);
       return;
     }
     if (options_.lineNumbers) {

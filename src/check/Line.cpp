@@ -16,6 +16,23 @@ namespace {
 
 }  // namespace
 
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20U || byte == 0x7FU || c == '"' || c == '\\') {
+      constexpr std::string_view kDigits = "0123456789abcdef";
+      quoted += "\\x";
+      quoted += kDigits[byte >> 4U];
+      quoted += kDigits[byte & 0xFU];
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
 LineReading ReadLine(std::string_view line) noexcept {
   if (const std::size_t comment = line.find('#'); comment != std::string_view::npos) {
     line = line.substr(0, comment);
@@ -67,14 +84,14 @@ LineReading ReadLine(std::string_view line) noexcept {
 std::string DescribeFault(const LineReading& reading) {
   switch (reading.kind) {
     case LineKind::kBadNumber:
-      return ", number " + std::to_string(reading.field) + ": \"" + std::string(reading.text) +
-             "\" " + std::string(Describe(reading.error));
+      return ", number " + std::to_string(reading.field) + ": " + Quoted(reading.text) + " " +
+             std::string(Describe(reading.error));
     case LineKind::kTooFew:
       return ": " + std::to_string(reading.count) + (reading.count == 1 ? " number" : " numbers") +
              ", expected 8 (x and y of four corners)";
     case LineKind::kTooMany:
-      return ", number " + std::to_string(reading.field) + ": \"" + std::string(reading.text) +
-             "\" is one too many, expected 8 (x and y of four corners)";
+      return ", number " + std::to_string(reading.field) + ": " + Quoted(reading.text) +
+             " is one too many, expected 8 (x and y of four corners)";
     case LineKind::kFigure:
     case LineKind::kNothing:
       break;

@@ -35,6 +35,11 @@ struct LineReading {
 // tabs or carriage returns, and a '#' starting a comment to the line's end.
 [[nodiscard]] LineReading ReadLine(std::string_view line) noexcept;
 
+// Text in double quotes for a message of one line: a control character,
+// a quote or a backslash written as \xNN, so that no byte of the input can
+// break the line or pass for the message's own.
+[[nodiscard]] std::string Quoted(std::string_view text);
+
 // What is wrong with a line that is not a figure, to follow "line 3" in
 // the message: `, number 5: "abc" is not a number`, or `: 3 numbers,
 // expected 8 (x and y of four corners)`. Empty for a figure or nothing.

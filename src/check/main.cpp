@@ -41,8 +41,8 @@ int AnswerOne(const incircle::check::Arguments& arguments) {
     const incircle::check::NumberReading reading =
         incircle::check::ReadNumber(arguments.numbers[i]);
     if (reading.error != incircle::check::NumberError::kNone) {
-      std::fprintf(stderr, "incircle-check: number %zu: \"%s\" %s\n", i + 1,
-                   std::string(arguments.numbers[i]).c_str(),
+      std::fprintf(stderr, "incircle-check: number %zu: %s %s\n", i + 1,
+                   incircle::check::Quoted(arguments.numbers[i]).c_str(),
                    std::string(incircle::check::Describe(reading.error)).c_str());
       return kRefused;
     }

@@ -41,6 +41,9 @@ TEST(ReadLine, FindsEightNumbersOrSaysWhatIsWrong) {
        ", number 1: \"1e999\" is beyond the range of a double"},
       {"1 nan 3 4 5 6 7 8", LineKind::kBadNumber, 2, ", number 2: \"nan\" is not a finite number"},
       {"1,5 2", LineKind::kBadNumber, 1, ", number 1: \"1,5\" is not a number"},
+      // What could break the message's line, or pass for its quote, is escaped.
+      {std::string_view("1 2 a\0\x01\"\\b", 10), LineKind::kBadNumber, 3,
+       ", number 3: \"a\\x00\\x01\\x22\\x5cb\" is not a number"},
   };
   for (const Case& c : cases) {
     const incircle::check::LineReading reading = ReadLine(c.line);
