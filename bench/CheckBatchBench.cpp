@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   }
   const double withGeometry = Median(answered);
   const double without = Median(readOnly);
-  const double lines = static_cast<double>(count);
+  const auto lines = static_cast<double>(count);
   std::printf("%zu lines (%.1f MB), median of %d passes each\n", count,
               static_cast<double>(text.size()) / 1e6, repetitions);
   std::printf("answered:   %.3f s, %.0f figures/s\n", withGeometry, lines / withGeometry);

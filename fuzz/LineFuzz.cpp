@@ -9,6 +9,7 @@
 
 #include <stdio.h>  // NOLINT(modernize-deprecated-headers): fmemopen, open_memstream: POSIX, as libFuzzer's platforms are
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -87,11 +88,7 @@ void CheckLine(std::string_view line, Expected& expected) {
 }
 
 std::size_t CountLines(std::string_view text) {
-  std::size_t lines = 0;
-  for (const char c : text) {
-    lines += c == '\n' ? 1 : 0;
-  }
-  return lines;
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ std::string DrawConstruction(const std::array<TMyPoint, 4>& c, std::string_view 
   std::string& svg = out.Text();
   const std::string width = Fixed(canvas.Width());
   const std::string height = Fixed(canvas.Height());
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+  svg += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + width + R"(" height=")" + height +
          "\" viewBox=\"0 0 " + width + " " + height +
          "\" font-family=\"sans-serif\" font-size=\"14\">\n";
   svg += "  <title>";
@@ -217,7 +217,7 @@ std::string DrawConstruction(const std::array<TMyPoint, 4>& c, std::string_view 
       out.Label(*crossing12, 8.0, -8.0, "I2 (corners 1, 2)", crossingStyle);
     }
   }
-  svg += "  <text x=\"10.0\" y=\"" + Fixed(canvas.Height() - 10.0) + "\">";
+  svg += R"(  <text x="10.0" y=")" + Fixed(canvas.Height() - 10.0) + "\">";
   svg += circle ? "Mozhno: I1 = I2, a circle fits" : "Nel&apos;zya: the two crossings lie apart";
   svg += "</text>\n</svg>\n";
   return svg;

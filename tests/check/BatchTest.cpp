@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,10 +28,10 @@ File TemporaryWith(const std::string& text) {
 std::string Contents(std::FILE* file) {
   std::rewind(file);
   std::string text;
-  char block[4096];
+  std::array<char, 4096> block{};
   std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-    text.append(block, got);
+  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+    text.append(block.data(), got);
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Line.h"
 
@@ -21,7 +22,7 @@ struct Case {
 };
 
 TEST(ReadLine, FindsEightNumbersOrSaysWhatIsWrong) {
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"", LineKind::kNothing, 0, ""},
       {" \t \r", LineKind::kNothing, 0, ""},
       {"# 1 2 3", LineKind::kNothing, 0, ""},
@@ -43,7 +44,7 @@ TEST(ReadLine, FindsEightNumbersOrSaysWhatIsWrong) {
       {"1,5 2", LineKind::kBadNumber, 1, ", number 1: \"1,5\" is not a number"},
       // What could break the message's line, or pass for its quote, is escaped.
       {std::string_view("1 2 a\0\x01\"\\b", 10), LineKind::kBadNumber, 3,
-       ", number 3: \"a\\x00\\x01\\x22\\x5cb\" is not a number"},
+       R"(, number 3: "a\x00\x01\x22\x5cb" is not a number)"},
   };
   for (const Case& c : cases) {
     const incircle::check::LineReading reading = ReadLine(c.line);

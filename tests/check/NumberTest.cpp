@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <clocale>
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Number.h"
 
@@ -29,7 +32,7 @@ struct Reading {
 TEST(ReadNumber, ReadsDecimalAndHexadecimalAndRefusesTheRest) {
   constexpr double kMax = std::numeric_limits<double>::max();
   constexpr double kLeast = std::numeric_limits<double>::denorm_min();
-  const Reading cases[] = {
+  const std::vector<Reading> cases = {
       {"1.5", 1.5, NumberError::kNone},
       {"-2e-3", -2e-3, NumberError::kNone},
       {"+7", 7.0, NumberError::kNone},
@@ -84,7 +87,7 @@ TEST(ReadNumber, KeepsTheSignOfZero) {
 TEST(AppendNumber, WritesWhatReadsBackToTheSameDoubleAsStrtodReadsIt) {
   std::mt19937_64 random(20261213);
   for (int i = 0; i < 200000; ++i) {
-    const double value = std::bit_cast<double>(random());
+    const auto value = std::bit_cast<double>(random());
     if (!std::isfinite(value)) {
       continue;
     }
@@ -103,8 +106,8 @@ TEST(AppendNumber, WritesWhatReadsBackToTheSameDoubleAsStrtodReadsIt) {
 }
 
 TEST(AppendNumber, WritesTheShortestForm) {
-  const std::pair<double, std::string_view> cases[] = {
-      {1.5, "1.5"}, {0.1, "0.1"}, {-3.0, "-3"}, {1e300, "1e+300"}, {-0.0, "-0"}};
+  const std::array<std::pair<double, std::string_view>, 5> cases = {
+      {{1.5, "1.5"}, {0.1, "0.1"}, {-3.0, "-3"}, {1e300, "1e+300"}, {-0.0, "-0"}}};
   for (const auto& [value, text] : cases) {
     std::string written;
     AppendNumber(written, value, false);
