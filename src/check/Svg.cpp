@@ -167,7 +167,12 @@ std::string DrawConstruction(const std::array<TMyPoint, 4>& c, std::string_view 
 
   std::string outline;
   for (const TMyPoint p : c) {
-    outline += (outline.empty() ? "" : " ") + canvas.X(p) + "," + canvas.Y(p);
+    if (!outline.empty()) {
+      outline += ' ';
+    }
+    outline += canvas.X(p);
+    outline += ',';
+    outline += canvas.Y(p);
   }
   svg += "  <polygon points=\"" + outline +
          "\" fill=\"#eef3fb\" stroke=\"#1f3b73\" stroke-width=\"2\"/>\n";
