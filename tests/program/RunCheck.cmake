@@ -40,7 +40,7 @@ separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
 string(REGEX MATCH "status: *([0-9]+)" _ "${case_text}")
 set(expected_status "${CMAKE_MATCH_1}")
 
-cmake_path(GET CASE STEM name)
+cmake_path(GET CASE FILENAME name)
 set(work "${CMAKE_CURRENT_BINARY_DIR}/check-cases")
 file(MAKE_DIRECTORY "${work}")
 section(stdin input)
