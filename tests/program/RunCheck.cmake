@@ -3,6 +3,7 @@
 # standard output and standard error, and its exit status, exactly (line
 # ends aside: a Windows build writes CRLF). A case file is
 #
+#   (free text: what the case is about, the licence line)
 #   args: the arguments, as a POSIX shell would split them
 #   status: the exit status expected
 #   --- stdin
@@ -35,9 +36,9 @@ function(section name out)
   endif()
 endfunction()
 
-string(REGEX MATCH "args:([^\n]*)" _ "${case_text}")
+string(REGEX MATCH "\nargs:([^\n]*)" _ "${case_text}")
 separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
-string(REGEX MATCH "status: *([0-9]+)" _ "${case_text}")
+string(REGEX MATCH "\nstatus: *([0-9]+)" _ "${case_text}")
 set(expected_status "${CMAKE_MATCH_1}")
 
 cmake_path(GET CASE FILENAME name)
