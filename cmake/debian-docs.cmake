@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# The manual page, and what Debian wants in each package's documentation
+# The manual pages, and what Debian wants in each package's documentation
 # folder: the licence in its machine-readable copyright format and the
 # changelog, both made from the project's own files. Compressed with gzip -9
 # as Debian's tools do, and -n: no name or time stamp in the header.
@@ -13,12 +13,14 @@ function(incircle_gzip input output)
 endfunction()
 
 set(doc_build_dir "${PROJECT_BINARY_DIR}/doc")
-configure_file(man/incircle.1.in "${doc_build_dir}/incircle.1" @ONLY)
-incircle_gzip("${doc_build_dir}/incircle.1" "${doc_build_dir}/incircle.1.gz")
-install(
-  FILES "${doc_build_dir}/incircle.1.gz"
-  DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
-  COMPONENT incircle_Runtime)
+foreach(page IN ITEMS incircle incircle-check)
+  configure_file(man/${page}.1.in "${doc_build_dir}/${page}.1" @ONLY)
+  incircle_gzip("${doc_build_dir}/${page}.1" "${doc_build_dir}/${page}.1.gz")
+  install(
+    FILES "${doc_build_dir}/${page}.1.gz"
+    DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
+    COMPONENT incircle_Runtime)
+endforeach()
 
 # The Debian packages' maintainer needs a mail address, which the project
 # has none of: the .invalid domain, reserved never to reach anyone, says so

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# What `cmake --install` puts under the prefix: the program, the library, its
+# What `cmake --install` puts under the prefix: the two programs, the library, its
 # two public headers under include/incircle/, a CMake package that gives
 # incircle::geometry (and nothing else) and a pkg-config file. The internal
 # headers stay behind: the public ones do not include them.
@@ -13,9 +13,9 @@ set(package incircle)
 if(BUILD_SHARED_LIBS AND NOT WIN32)
   file(RELATIVE_PATH bin_to_lib "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
   if(APPLE)
-    set_target_properties(incircle PROPERTIES INSTALL_RPATH "@loader_path/${bin_to_lib}")
+    set_target_properties(incircle incircle-check PROPERTIES INSTALL_RPATH "@loader_path/${bin_to_lib}")
   else()
-    set_target_properties(incircle PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+    set_target_properties(incircle incircle-check PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
   endif()
 endif()
 
@@ -30,7 +30,7 @@ install(
   ARCHIVE COMPONENT incircle_Development
   INCLUDES
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
-install(TARGETS incircle RUNTIME COMPONENT incircle_Runtime)
+install(TARGETS incircle incircle-check RUNTIME COMPONENT incircle_Runtime)
 
 install(
   FILES ${INCIRCLE_PUBLIC_HEADERS} "${PROJECT_BINARY_DIR}/export/incircle_export.h"

@@ -55,7 +55,10 @@ set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
 incircle answers whether a circle can be inscribed in the square with
 corners (0, 0), (0, 3), (3, 3) and (3, 0), and writes Mozhno (possible) or
 Nel'zya (not possible). At a terminal it then waits for one key, so that a
-window opened just for it stays open; in scripts and pipelines it does not.")
+window opened just for it stays open; in scripts and pipelines it does not.
+incircle-check answers for any figure of four corners given as eight
+numbers, on its command line or one figure a line of standard input, with
+the inscribed circle's centre and radius, and draws the construction as SVG.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "${INCIRCLE_DEBIAN_Development_PACKAGE}")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION

@@ -21,8 +21,16 @@ if(NOT status STREQUAL "0" OR NOT warnings STREQUAL "")
   message(FATAL_ERROR "man -l failed (${status}) or warned on ${PAGE}:\n${warnings}")
 endif()
 
-set(sections "NAME" "SYNOPSIS" "DESCRIPTION" "OUTPUT" "EXIT STATUS" "WAITING FOR A KEY" "SIGNALS AND JOB CONTROL"
-             "FILES" "EXAMPLES")
+# PROGRAM is incircle unless it says which other page this is.
+if(NOT DEFINED PROGRAM)
+  set(PROGRAM incircle)
+endif()
+if(PROGRAM STREQUAL "incircle")
+  set(sections "NAME" "SYNOPSIS" "DESCRIPTION" "OUTPUT" "EXIT STATUS" "WAITING FOR A KEY" "SIGNALS AND JOB CONTROL"
+               "FILES" "EXAMPLES")
+else()
+  set(sections "NAME" "SYNOPSIS" "DESCRIPTION" "OPTIONS" "INPUT" "OUTPUT" "EXIT STATUS" "EXAMPLES")
+endif()
 set(rest "${page}")
 foreach(section IN LISTS sections)
   string(FIND "${rest}" "\n${section}\n" at)
@@ -32,7 +40,8 @@ foreach(section IN LISTS sections)
   string(SUBSTRING "${rest}" ${at} -1 rest)
 endforeach()
 
-foreach(phrase IN ITEMS "INCIRCLE(1)" "incircle ${VERSION}" "Mozhno" "Nel'zya")
+string(TOUPPER "${PROGRAM}" title)
+foreach(phrase IN ITEMS "${title}(1)" "${PROGRAM} ${VERSION}" "Mozhno" "Nel'zya")
   string(FIND "${page}" "${phrase}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the manual page does not say '${phrase}'")
