@@ -112,6 +112,28 @@ struct CornerKey {
   return a.major > b.major || (a.major == b.major && a.minor > b.minor);
 }
 
+// The image of a point under one of the eight symmetries of the square
+// lattice: bit 2 swaps x and y, then bit 0 mirrors x and bit 1 mirrors y.
+// Exact: each is a swap or a change of sign.
+[[nodiscard]] TMyPoint ImageUnder(TMyPoint p, unsigned symmetry) noexcept {
+  const TMyPoint swapped = (symmetry & 4U) != 0 ? TMyPoint{p.y, p.x} : p;
+  return {(symmetry & 1U) != 0 ? -swapped.x : swapped.x,
+          (symmetry & 2U) != 0 ? -swapped.y : swapped.y};
+}
+
+// One presentation of a figure, its image under `symmetry` in numbering
+// `n`, as its eight coordinates in order.
+[[nodiscard]] std::array<double, 8> Presentation(const Corners& c, Numbering n,
+                                                 unsigned symmetry) noexcept {
+  std::array<double, 8> shown{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const TMyPoint p = ImageUnder(c[n.Corner(k)], symmetry);
+    shown[2 * k] = p.x;
+    shown[2 * k + 1] = p.y;
+  }
+  return shown;
+}
+
 // The least, in the order of doubles, of the figure's 64 presentations
 // (8 images, each in 8 numberings), as 8 coordinates: every presentation of
 // the figure has the same least one, and its numbering computes the same
@@ -124,11 +146,6 @@ struct CornerKey {
 // images and both directions from those corners are compared.
 [[nodiscard]] Numbering LeastPresentation(const Corners& c, const std::array<CornerKey, 4>& keys,
                                           std::size_t largestKeyed) noexcept {
-  const auto image = [](TMyPoint p, unsigned symmetry) {
-    const TMyPoint swapped = (symmetry & 4U) != 0 ? TMyPoint{p.y, p.x} : p;
-    return TMyPoint{(symmetry & 1U) != 0 ? -swapped.x : swapped.x,
-                    (symmetry & 2U) != 0 ? -swapped.y : swapped.y};
-  };
   const CornerKey top = keys[largestKeyed];
   const TMyPoint least{-top.major, -top.minor};
   std::array<double, 8> leastShown{};
@@ -139,17 +156,12 @@ struct CornerKey {
       continue;
     }
     for (unsigned symmetry = 0; symmetry < 8; ++symmetry) {
-      if (image(c[first], symmetry) != least) {
+      if (ImageUnder(c[first], symmetry) != least) {
         continue;
       }
       for (const bool backwards : {false, true}) {
         const Numbering n{first, backwards};
-        std::array<double, 8> shown{};
-        for (std::size_t k = 0; k < 4; ++k) {
-          const TMyPoint p = image(c[n.Corner(k)], symmetry);
-          shown[2 * k] = p.x;
-          shown[2 * k + 1] = p.y;
-        }
+        const std::array<double, 8> shown = Presentation(c, n, symmetry);
         if (!any || std::lexicographical_compare(shown.begin(), shown.end(), leastShown.begin(),
                                                  leastShown.end())) {
           leastShown = shown;
@@ -379,16 +391,11 @@ struct CornerKey {
 // coordinates across a diagonal averaged, both zero for a turn or two
 // mirrors (docs/proofs/inscribed-circle.md, section 4).
 [[nodiscard]] TMyPoint OnTheFixedPointsOfItsSymmetries(const Corners& c, TMyPoint centre) noexcept {
-  const auto image = [](TMyPoint p, unsigned symmetry) {
-    const TMyPoint swapped = (symmetry & 4U) != 0 ? TMyPoint{p.y, p.x} : p;
-    return TMyPoint{(symmetry & 1U) != 0 ? -swapped.x : swapped.x,
-                    (symmetry & 2U) != 0 ? -swapped.y : swapped.y};
-  };
   // The corners of a strictly convex figure differ, and their set fixes
   // their order round it.
   const auto fixes = [&](unsigned symmetry) {
     return std::all_of(c.begin(), c.end(), [&](TMyPoint p) {
-      const TMyPoint q = image(p, symmetry);
+      const TMyPoint q = ImageUnder(p, symmetry);
       return std::find(c.begin(), c.end(), q) != c.end();
     });
   };
