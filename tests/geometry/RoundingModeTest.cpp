@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfenv>
@@ -91,9 +92,8 @@ std::array<TMyPoint, 4> AnyPoints(std::mt19937_64& random) {
   std::uniform_int_distribution<int> kind(0, 2);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::array<TMyPoint, 4> p{};
-  for (TMyPoint& point : p) {
-    point = TMyPoint(AnyCoordinate(random), AnyCoordinate(random));
-  }
+  std::generate(p.begin(), p.end(),
+                [&] { return TMyPoint(AnyCoordinate(random), AnyCoordinate(random)); });
   if (kind(random) == 0) {
     const TMyPoint d(unit(random), unit(random));
     const double k = unit(random);

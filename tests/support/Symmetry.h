@@ -7,8 +7,10 @@
 // image is the same figure seen otherwise, and must get the same verdict;
 // so must every numbering of every image.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -66,9 +68,11 @@ inline std::ostream& operator<<(std::ostream& out, const Presentation& p) {
     const std::array<TMyPoint, 4>& corners) {
   std::vector<Presentation> presentations;
   for (const Symmetry s : EverySymmetry()) {
-    for (const Numbering& n : EveryNumbering(ImageOf(corners, s))) {
-      presentations.push_back({s, n});
-    }
+    const auto numberings = EveryNumbering(ImageOf(corners, s));
+    std::transform(numberings.begin(), numberings.end(), std::back_inserter(presentations),
+                   [&](const Numbering& n) {
+                     return Presentation{s, n};
+                   });
   }
   return presentations;
 }
