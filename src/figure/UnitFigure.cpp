@@ -470,12 +470,29 @@ struct CornerKey {
                         0.25;
   // Back to the figure's scale by the same powers of two, the corner added
   // at unit scale: only a result below 2^-1022 rounds there.
-  const TMyPoint origin = corners[n.Corner(0)] * scaling.preScale * scaling.scale;
+  const auto atUnitScale = [&](TMyPoint p) { return p * scaling.preScale * scaling.scale; };
+  const TMyPoint origin = atUnitScale(corners[n.Corner(0)]);
+  // The incircle lies inside the figure, and so inside the box that holds
+  // its corners: a centre outside it, or a radius above half its narrower
+  // side, can only be rounding, magnified where the bisectors cross at an
+  // angle too sharp for the theorems, and brought back to the figure's scale
+  // it could overflow. Moved into the box, each is no farther from the exact
+  // one; the box is the same for every presentation, mapped.
+  TMyPoint low = atUnitScale(corners[0]);
+  TMyPoint high = low;
+  for (std::size_t i = 1; i < 4; ++i) {
+    const TMyPoint p = atUnitScale(corners[i]);
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  const TMyPoint inBox{std::clamp(origin.x + middle.x, low.x, high.x),
+                       std::clamp(origin.y + middle.y, low.y, high.y)};
+  const double largestRadius = std::min(high.x - low.x, high.y - low.y) * 0.5;
   // Onto the fixed points at unit scale, where no sum overflows and none
   // rounds below the normal range; the powers of two commute with the maps.
-  const TMyPoint centre = OnTheFixedPointsOfItsSymmetries(corners, origin + middle);
+  const TMyPoint centre = OnTheFixedPointsOfItsSymmetries(corners, inBox);
   return Circle{centre / scaling.scale / scaling.preScale,
-                radius / scaling.scale / scaling.preScale};
+                std::min(radius, largestRadius) / scaling.scale / scaling.preScale};
 }
 
 }  // namespace

@@ -44,6 +44,27 @@ TEST(InscribedCircle, OfTheProgramsSquareIsExact) {
   EXPECT_EQ(*circle, (TMyCircle{TMyPoint(1.5, 1.5), 1.5}));
 }
 
+// A sliver spanning nearly the whole range, found by the fuzzer: its
+// bisectors cross at an angle far too sharp for the theorems, and its
+// rounded centre lay so far outside it that it overflowed when brought back
+// to the figure's scale. The incircle lies inside the figure's box, and so
+// does its centre now, with a radius of at most half the box's narrower side.
+TEST(InscribedCircle, OfASliverNearTheLargestDoubleStaysInsideItsBox) {
+  const Outline sliver{{{-0x1.e42d130773b76p+1023, 0x1.13b42ff773976p+878},
+                        {-0x1.73976ffee42d1p+1016, 0x1.730ee76d13b42p-248},
+                        {-0x1.73976ffee40d1p+1016, -0x1.0d1307730eep+741},
+                        {0x1.000ff773976ffp+33, -0x1.07730ee76d13bp+276}}};
+  const std::optional<TMyCircle> circle = CircleOf(sliver);
+  ASSERT_TRUE(circle.has_value());
+  EXPECT_TRUE(std::isfinite(circle->centre.x) && std::isfinite(circle->centre.y));
+  EXPECT_GE(circle->centre.x, sliver[0].x);
+  EXPECT_LE(circle->centre.x, sliver[3].x);
+  EXPECT_GE(circle->centre.y, sliver[2].y);
+  EXPECT_LE(circle->centre.y, sliver[0].y);
+  EXPECT_TRUE(std::isfinite(circle->radius));
+  EXPECT_LE(circle->radius, (sliver[0].y - sliver[2].y) / 2);
+}
+
 TEST(InscribedCircle, OfAFigureWithoutOneIsNoValue) {
   EXPECT_FALSE(CircleOf({{{0, 0}, {0, 2}, {4, 2}, {4, 0}}}).has_value());
   EXPECT_FALSE(CircleOf({}).has_value());
