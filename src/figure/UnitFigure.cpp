@@ -336,6 +336,22 @@ struct CornerKey {
                     .numbering = CanonicalNumbering(corners)};
 }
 
+// The bisector directions and the sides in the canonical numbering: side k
+// from canonical corner k to k + 1, as measured, so turned round where the
+// numbering runs backwards. What the crossings are made of, read once here
+// for the test and for the circle.
+struct CanonicalView {
+  std::array<TMyPoint, 4> directions;
+  std::array<TMyPoint, 4> sides;
+};
+
+[[nodiscard]] CanonicalView CanonicalViewOf(const UnitFigure& f) noexcept {
+  const Numbering n = f.numbering;
+  return {{f.directions[n.Corner(0)], f.directions[n.Corner(1)], f.directions[n.Corner(2)],
+           f.directions[n.Corner(3)]},
+          {f.sides[n.Side(0)], f.sides[n.Side(1)], f.sides[n.Side(2)], f.sides[n.Side(3)]}};
+}
+
 // Step 4. Whether the bisectors of corners 0 and 3 cross where those of
 // corners 1 and 2 do, within the allowance, in the canonical numbering.
 [[nodiscard]] bool CrossingsMeet(const UnitFigure& f) noexcept {
@@ -343,15 +359,14 @@ struct CornerKey {
   // Turning every side round turns the difference of the crossings below
   // round, exactly, and changes nothing else: the sides are taken as they
   // are, in either direction.
-  const Numbering n = f.numbering;
-  const auto side = [&](std::size_t k) { return f.sides[n.Side(k)]; };
-  const TMyPoint d0 = f.directions[n.Corner(0)];
-  const TMyPoint d1 = f.directions[n.Corner(1)];
-  const TMyPoint d2 = f.directions[n.Corner(2)];
-  const TMyPoint d3 = f.directions[n.Corner(3)];
-  const TMyPoint s0 = side(0);
-  const TMyPoint s1 = side(1);
-  const TMyPoint s3 = side(3);
+  const CanonicalView v = CanonicalViewOf(f);
+  const TMyPoint d0 = v.directions[0];
+  const TMyPoint d1 = v.directions[1];
+  const TMyPoint d2 = v.directions[2];
+  const TMyPoint d3 = v.directions[3];
+  const TMyPoint s0 = v.sides[0];
+  const TMyPoint s1 = v.sides[1];
+  const TMyPoint s3 = v.sides[3];
 
   // Relative to corner 0, the bisectors of corners 0 and 3 cross at
   // d0 * n1 / q1, those of corners 1 and 2 at s0 + d1 * n2 / q2. Bisectors of
@@ -442,13 +457,14 @@ struct CornerKey {
                               const UnitFigure& f) noexcept {
   using kernel::RoundedCross;
   const Numbering n = f.numbering;
+  const CanonicalView v = CanonicalViewOf(f);
   const double turned = n.runsBackwards ? -1.0 : 1.0;
-  const auto side = [&](std::size_t k) { return f.sides[n.Side(k)] * turned; };
+  const auto side = [&](std::size_t k) { return v.sides[k] * turned; };
   const auto length = [&](std::size_t k) { return f.lengths[n.Side(k)]; };
-  const TMyPoint d0 = f.directions[n.Corner(0)];
-  const TMyPoint d1 = f.directions[n.Corner(1)];
-  const TMyPoint d2 = f.directions[n.Corner(2)];
-  const TMyPoint d3 = f.directions[n.Corner(3)];
+  const TMyPoint d0 = v.directions[0];
+  const TMyPoint d1 = v.directions[1];
+  const TMyPoint d2 = v.directions[2];
+  const TMyPoint d3 = v.directions[3];
   const TMyPoint s0 = side(0);
   const TMyPoint s1 = side(1);
   const TMyPoint s2 = side(2);
