@@ -10,7 +10,8 @@
 // can answer yes only where all four are of one strict sign, and the
 // library's own exact turn must agree. Every numbering of every mirror
 // image and quarter turn of a figure must get its verdict, and the image of
-// its inscribed circle, which it has exactly when it answers yes.
+// its inscribed circle, which it has exactly when it answers yes; and where
+// Pitot's theorem decides in front of the crossings, they must agree.
 
 #include <gmpxx.h>
 
@@ -32,6 +33,7 @@
 #include "Utmypoint.h"
 #include "Utmyrectangle.h"
 #include "figure/Allowance.h"
+#include "figure/VerdictStages.h"
 #include "kernel/TurnStages.h"
 
 namespace {
@@ -130,6 +132,11 @@ std::optional<Corners> ExactlyScaled(const Corners& corners, int exponent) {
 void CheckFigure(const Corners& corners) {
   const bool verdict = Verdict(corners);
   Require(!verdict || AllFinite(corners), "only finite figures have an incircle");
+  // Pitot's theorem, in front of the crossings, decides only as they do.
+  const bool crossings = incircle::figure::CrossingsVerdict(corners);
+  const std::optional<bool> pitot = incircle::figure::PitotVerdict(corners);
+  Require(verdict == crossings, "the figure test gives the crossings' verdict");
+  Require(!pitot || *pitot == crossings, "Pitot's theorem decides only as the crossings do");
   // Every mirror image and quarter turn, in every numbering: the same figure.
   TMyRectangle figure;
   figure.corners = corners;

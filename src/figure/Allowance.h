@@ -106,6 +106,58 @@ inline constexpr double kRefusedLargestUlps = 1.09;
   return ulps * (1 - kMagnificationError) * (1 - kAllowanceRoundingError);
 }
 
+// Pitot's theorem as a filter in front of the crossings, where it is proven
+// to give their verdict (docs/proofs/figure-test.md, section 10). The
+// defect a + c - b - d that the lengths give lies within kDefectErrorUlps
+// kEpsilon P of the figure's own.
+inline constexpr double kDefectErrorUlps = 2.0;
+
+// No, where the lengths' defect exceeds
+//   (kPitotPerimeterUlps * P + kPitotLargestUlps * L) * kEpsilon,
+// Theorem 2's bound, 4 sqrt(2) (33.25 P + 1.09 L) kEpsilon, with room for
+// that error; and where no corner is sharper than Theorem 2 allows: each
+// corner's sides run on at a right angle or less, or its turn, less the
+// turn's bound, is at least kPitotSmallestSine times its two sides'
+// lengths, each at least kPitotShortestSide at unit scale. Then every
+// corner's half angle has a sine of at least 2^-40, and so do the angles
+// at which the bisectors cross.
+inline constexpr double kPitotPerimeterUlps = 192.0;
+inline constexpr double kPitotLargestUlps = 6.25;
+inline constexpr double kPitotSmallestSine = 0x1p-38;
+inline constexpr double kPitotShortestSide = 0x1p-500;
+
+// How far the bisectors' crossings may grow apart under the test's own
+// rounding, relative to their distance: eps (16.5 + 15 Sigma) for sines of
+// at least 2^-40 (section 2).
+inline constexpr double kCrossingsDistanceGrowth = 0.0074;
+
+// The largest defect, in units of kEpsilon times L and P, that the
+// allowance takes in beside the test's own rounding: the crossings of a
+// figure of defect E lie |E| Sigma / 4 apart (Lemma 1), and the allowance
+// exceeds the rounding by these, times Sigma / 4.
+[[nodiscard]] constexpr double CoveredLargestUlps() noexcept {
+  return 4 * LeastAllowanceUlps(kRoundedCornerUlps) / (1 + kCrossingsDistanceGrowth);
+}
+
+[[nodiscard]] constexpr double CoveredPerimeterUlps() noexcept {
+  return 4 * (LeastAllowanceUlps(kBisectorRoundingUlps) - kOwnRoundingUlps) /
+         (1 + kCrossingsDistanceGrowth);
+}
+
+// Yes, where the lengths' defect is at most
+//   (kPitotAcceptedLargestUlps * L - kPitotAcceptedPerimeterUlps * P) * kEpsilon,
+// which with its error stays below what the allowance covers; where no
+// corner is too sharp, as above; and where every side is at least
+// kPitotAcceptedShortestSide (below) at unit scale, so that no crossing's
+// denominator falls below the guard.
+inline constexpr double kPitotAcceptedLargestUlps = 4.125;
+inline constexpr double kPitotAcceptedPerimeterUlps = 1.625;
+
+// Yes, for a kite or rhombus whose corners at unit scale are multiples of
+// 1 / kKiteGrid: its sides and their squares are exact, and every corner's
+// sine at least 2^-39, as Theorem 1 asks.
+inline constexpr double kKiteGrid = 0x1p17;
+
 // The hypotheses of the theorems: the bisectors cross at a sine of at least
 // kSmallestCrossingSine (every corner of at least kSmallestCornerDegrees
 // gives one); an exactly tangential figure has sides of at least
@@ -115,5 +167,10 @@ inline constexpr double kSmallestCrossingSine = 0x1p-40;
 inline constexpr double kSmallestCornerDegrees = 1e-8;
 inline constexpr double kShortestExactSide = 0x1p-100;
 inline constexpr double kShortestRoundedSide = 0x1p-40;
+
+// At unit scale, where the largest coordinate is below 2, a side of this
+// is at least kShortestExactSide of it: the guard of the crossings'
+// denominators passes (docs/proofs/figure-test.md, section 8).
+inline constexpr double kPitotAcceptedShortestSide = 2 * kShortestExactSide;
 
 }  // namespace incircle::figure

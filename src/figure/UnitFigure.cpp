@@ -10,6 +10,7 @@
 
 #include "exact/PowerOfTwo.h"
 #include "figure/Allowance.h"
+#include "figure/VerdictStages.h"
 #include "kernel/Bisector.h"
 #include "kernel/Cross.h"
 #include "kernel/Turn.h"
@@ -285,10 +286,15 @@ struct CornerKey {
   return anyLeft ? Inside::kLeft : Inside::kRight;
 }
 
-[[nodiscard]] std::optional<Inside> StrictConvexity(const Corners& c, const Sides& s) noexcept {
-  const std::array<kernel::BoundedTurn, 4> turns{
-      kernel::TurnFilter(s[0], s[1]), kernel::TurnFilter(s[1], s[2]),
-      kernel::TurnFilter(s[2], s[3]), kernel::TurnFilter(s[3], s[0])};
+using Turns = std::array<kernel::BoundedTurn, 4>;  // turn k from side k into side k + 1
+
+[[nodiscard]] Turns TurnsOf(const Sides& s) noexcept {
+  return {kernel::TurnFilter(s[0], s[1]), kernel::TurnFilter(s[1], s[2]),
+          kernel::TurnFilter(s[2], s[3]), kernel::TurnFilter(s[3], s[0])};
+}
+
+[[nodiscard]] std::optional<Inside> StrictConvexity(const Corners& c, const Sides& s,
+                                                    const Turns& turns) noexcept {
   const auto all = [&](auto holds) {
     return holds(turns[0]) && holds(turns[1]) && holds(turns[2]) && holds(turns[3]);
   };
@@ -312,24 +318,123 @@ struct CornerKey {
 
 [[nodiscard]] constexpr double SquaredLength(TMyPoint v) noexcept { return v.x * v.x + v.y * v.y; }
 
-// Step 3. The strictly convex figure at unit scale, numbered canonically,
+// Step 3. The sides' lengths, each a neighbour's distance for two corners:
+// measured once, with their squares, and what Pitot's theorem reads of them.
+// Near unit size no square overflows, and one that underflows belongs to a
+// side too short for its bisectors' crossings to be trusted.
+using Squares = std::array<double, 4>;
+
+[[nodiscard]] Squares SquaresOf(const Sides& s) noexcept {
+  return {SquaredLength(s[0]), SquaredLength(s[1]), SquaredLength(s[2]), SquaredLength(s[3])};
+}
+
+struct Lengths {
+  std::array<double, 4> lengths{};
+  // Opposite sides first: the same sums for every numbering.
+  double perimeter = 0.0;
+  double defect = 0.0;  // (a + c) - (b + d)
+};
+
+[[nodiscard]] Lengths LengthsOf(const Squares& q) noexcept {
+  const std::array<double, 4> lengths{std::sqrt(q[0]), std::sqrt(q[1]), std::sqrt(q[2]),
+                                      std::sqrt(q[3])};
+  const double evenSides = lengths[0] + lengths[2];
+  const double oddSides = lengths[1] + lengths[3];
+  return {lengths, evenSides + oddSides, evenSides - oddSides};
+}
+
+// Step 4. Pitot's theorem in front of the crossings, where it is proven to
+// give their verdict (docs/proofs/figure-test.md, section 10): cheaper by
+// the bisectors, the numbering and the crossings, which most figures that
+// users bring never need.
+//
+// No, where the defect the lengths show is so far above the finest defect
+// that answers no (Theorem 2) that their rounding cannot bring it below,
+// and no corner is so sharp that the bisectors could cross at a smaller
+// sine than Theorem 2 asks for.
+[[nodiscard]] bool DefectAboveTheFinestRefused(const Lengths& m, double roundingLargest) noexcept {
+  return std::fabs(m.defect) >
+         (kPitotPerimeterUlps * m.perimeter + kPitotLargestUlps * roundingLargest) * kEpsilon;
+}
+
+// Yes, where the defect is so far below what the allowance covers that the
+// crossings meet for all their rounding (Theorem 4): for a figure far from
+// the origin, the rounding of its corners leaves it a defect of up to
+// about 4 kEpsilon L, and the allowance takes that in. Again where no
+// corner is too sharp, and where no side is so short that a crossing's
+// denominator could fall below the guard.
+[[nodiscard]] bool DefectBelowTheCoarsestAccepted(const Lengths& m,
+                                                  double roundingLargest) noexcept {
+  return std::fabs(m.defect) <=
+         (kPitotAcceptedLargestUlps * roundingLargest - kPitotAcceptedPerimeterUlps * m.perimeter) *
+             kEpsilon;
+}
+
+// A corner is blunt enough where its sides run on at a right angle or less
+// (their dot product not negative), or where its turn, less the turn's
+// bound, is at least kPitotSmallestSine times its sides' lengths: the
+// turns' bounds and the lengths carry what rounding could hide. Every side
+// is to be at least `shortest` long.
+[[nodiscard]] bool NoCornerTooSharp(const Lengths& m, const Sides& s, double shortest) noexcept {
+  const Turns turns = TurnsOf(s);
+  const auto blunt = [&](std::size_t k) {
+    const TMyPoint in = s[k];
+    const TMyPoint out = s[(k + 1) % 4];
+    const double a = m.lengths[k];
+    const double b = m.lengths[(k + 1) % 4];
+    return (in.x * out.x + in.y * out.y >= 0.0 ||
+            std::fabs(turns[k].turn) - turns[k].bound >= kPitotSmallestSine * (a * b)) &&
+           std::min(a, b) >= shortest;
+  };
+  return blunt(0) && blunt(1) && blunt(2) && blunt(3);
+}
+
+// Yes, for a kite or a rhombus on a grid coarse enough that its sides are
+// exact and their squares too: two pairs of neighbouring sides of one length
+// exactly make Pitot's defect exactly 0, and the grid keeps every corner
+// blunt enough for Theorem 1, which proves the crossings meet. Integer
+// figures below 2^18 are on it, the program's own square among them.
+//
+// First the squares, computed anyway: two pairs of neighbours equal. Bit
+// for bit, which a rounded tangential figure almost never has, though its
+// computed defect is often exactly 0; all four compared at once, so that
+// the one branch on them is never mistaken.
+[[nodiscard]] bool PairedLengths(const Squares& q) noexcept {
+  const auto same = [&](std::size_t i, std::size_t j) {
+    return static_cast<unsigned>(q[i] == q[j]);
+  };
+  return ((same(0, 1) & same(2, 3)) | (same(0, 3) & same(1, 2))) != 0;
+}
+
+// Then whether the corners are on the grid, where those squares are exact.
+[[nodiscard]] bool OnTheKiteGrid(const Corners& c, const UnitScaling& scaling) noexcept {
+  if (scaling.preScale != 1.0 || !(scaling.scale >= 1.0 / kKiteGrid)) {
+    return false;
+  }
+  // At unit scale times the grid every coordinate is below 2^18, where
+  // adding and taking away 1.5 * 2^52 rounds it to an integer, to nearest.
+  const double toGrid = scaling.scale * kKiteGrid;
+  const auto onTheGrid = [&](double v) {
+    constexpr double kRoundsToInteger = 0x1.8p52;
+    const double g = v * toGrid;
+    return (g + kRoundsToInteger) - kRoundsToInteger == g;
+  };
+  return std::all_of(c.begin(), c.end(),
+                     [&](TMyPoint p) { return onTheGrid(p.x) && onTheGrid(p.y); });
+}
+
+// Step 5. The strictly convex figure at unit scale, numbered canonically,
 // with its bisectors: built whole, as the value that the last step reads.
 [[nodiscard]] UnitFigure UnitFigureOf(const Corners& corners, const UnitScaling& scaling,
-                                      const Sides& s, Inside inside) noexcept {
-  // Each side is a neighbour's distance for two corners: measured once. Near
-  // unit size no square overflows, and one that underflows belongs to a side
-  // too short for its bisectors' crossings to be trusted.
-  const auto length = [](TMyPoint side) { return std::sqrt(SquaredLength(side)); };
-  const std::array<double, 4> lengths{length(s[0]), length(s[1]), length(s[2]), length(s[3])};
+                                      const Sides& s, const Lengths& m, Inside inside) noexcept {
   const auto direction = [&](std::size_t i) {
     const std::size_t before = (i + 3) % 4;
-    return kernel::InwardBisectorDirection(s[i], TMyPoint{} - s[before], lengths[i],
-                                           lengths[before], inside);
+    return kernel::InwardBisectorDirection(s[i], TMyPoint{} - s[before], m.lengths[i],
+                                           m.lengths[before], inside);
   };
   return UnitFigure{.sides = s,
-                    .lengths = lengths,
-                    // Opposite sides first: the same sum for every numbering.
-                    .perimeter = (lengths[0] + lengths[2]) + (lengths[1] + lengths[3]),
+                    .lengths = m.lengths,
+                    .perimeter = m.perimeter,
                     .roundingLargest = scaling.roundingLargest,
                     .inside = inside,
                     .directions = {direction(0), direction(1), direction(2), direction(3)},
@@ -352,7 +457,7 @@ struct CanonicalView {
           {f.sides[n.Side(0)], f.sides[n.Side(1)], f.sides[n.Side(2)], f.sides[n.Side(3)]}};
 }
 
-// Step 4. Whether the bisectors of corners 0 and 3 cross where those of
+// Step 6. Whether the bisectors of corners 0 and 3 cross where those of
 // corners 1 and 2 do, within the allowance, in the canonical numbering.
 [[nodiscard]] bool CrossingsMeet(const UnitFigure& f) noexcept {
   using kernel::RoundedCross;
@@ -523,25 +628,89 @@ struct CanonicalView {
     return false;
   }
   const Sides sides = SidesAtUnitScale(corners, *scaling);
-  const std::optional<Inside> inside = StrictConvexity(corners, sides);
+  const std::optional<Inside> inside = StrictConvexity(corners, sides, TurnsOf(sides));
   if (!inside) {
     return false;
   }
-  return CrossingsMeet(UnitFigureOf(corners, *scaling, sides, *inside));
+  // Where Pitot's theorem may decide, it does; where it then cannot, the
+  // crossings do, all over again out of line: rare, and so what the common
+  // path keeps in registers is not saved around a call that it never makes.
+  const Squares squares = SquaresOf(sides);
+  if (PairedLengths(squares)) [[unlikely]] {
+    return OnTheKiteGrid(corners, *scaling) || CrossingsVerdict(corners);
+  }
+  const Lengths lengths = LengthsOf(squares);
+  if (DefectAboveTheFinestRefused(lengths, scaling->roundingLargest)) {
+    return !NoCornerTooSharp(lengths, sides, kPitotShortestSide) && CrossingsVerdict(corners);
+  }
+  if (DefectBelowTheCoarsestAccepted(lengths, scaling->roundingLargest)) {
+    return NoCornerTooSharp(lengths, sides, kPitotAcceptedShortestSide) ||
+           CrossingsVerdict(corners);
+  }
+  return CrossingsMeet(UnitFigureOf(corners, *scaling, sides, lengths, *inside));
 }
 
-// The same steps and the same decision, folded in as well.
+// The steps before Pitot's, and then Pitot's alone.
+[[gnu::flatten]] std::optional<bool> PitotVerdict(const Corners& corners) noexcept {
+  const std::optional<UnitScaling> scaling = UnitScalingOf(corners);
+  if (!scaling) {
+    return std::nullopt;
+  }
+  const Sides sides = SidesAtUnitScale(corners, *scaling);
+  if (!StrictConvexity(corners, sides, TurnsOf(sides))) {
+    return std::nullopt;
+  }
+  const Squares squares = SquaresOf(sides);
+  if (PairedLengths(squares)) {
+    return OnTheKiteGrid(corners, *scaling) ? std::optional<bool>(true) : std::nullopt;
+  }
+  const Lengths lengths = LengthsOf(squares);
+  if (DefectAboveTheFinestRefused(lengths, scaling->roundingLargest)) {
+    return NoCornerTooSharp(lengths, sides, kPitotShortestSide) ? std::optional<bool>(false)
+                                                                : std::nullopt;
+  }
+  if (DefectBelowTheCoarsestAccepted(lengths, scaling->roundingLargest)) {
+    return NoCornerTooSharp(lengths, sides, kPitotAcceptedShortestSide) ? std::optional<bool>(true)
+                                                                        : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The verdict of the crossings, for every figure: each step but Pitot's.
+// Out of line, for the figure test calls it only where Pitot's theorem
+// could not decide after all.
+[[gnu::noinline]] [[gnu::flatten]] bool CrossingsVerdict(const Corners& corners) noexcept {
+  const std::optional<UnitScaling> scaling = UnitScalingOf(corners);
+  if (!scaling) {
+    return false;
+  }
+  const Sides sides = SidesAtUnitScale(corners, *scaling);
+  const std::optional<Inside> inside = StrictConvexity(corners, sides, TurnsOf(sides));
+  if (!inside) {
+    return false;
+  }
+  return CrossingsMeet(
+      UnitFigureOf(corners, *scaling, sides, LengthsOf(SquaresOf(sides)), *inside));
+}
+
+// The same steps and the same decision, folded in as well; a kite on the
+// grid needs its crossings all the same, for the circle.
 [[gnu::flatten]] std::optional<Circle> InscribedCircleOf(const Corners& corners) noexcept {
   const std::optional<UnitScaling> scaling = UnitScalingOf(corners);
   if (!scaling) {
     return std::nullopt;
   }
   const Sides sides = SidesAtUnitScale(corners, *scaling);
-  const std::optional<Inside> inside = StrictConvexity(corners, sides);
+  const std::optional<Inside> inside = StrictConvexity(corners, sides, TurnsOf(sides));
   if (!inside) {
     return std::nullopt;
   }
-  const UnitFigure f = UnitFigureOf(corners, *scaling, sides, *inside);
+  const Lengths lengths = LengthsOf(SquaresOf(sides));
+  if (DefectAboveTheFinestRefused(lengths, scaling->roundingLargest) &&
+      NoCornerTooSharp(lengths, sides, kPitotShortestSide)) {
+    return std::nullopt;
+  }
+  const UnitFigure f = UnitFigureOf(corners, *scaling, sides, lengths, *inside);
   if (!CrossingsMeet(f)) {
     return std::nullopt;
   }
