@@ -295,25 +295,31 @@ using Turns = std::array<kernel::BoundedTurn, 4>;  // turn k from side k into si
 
 [[nodiscard]] std::optional<Inside> StrictConvexity(const Corners& c, const Sides& s,
                                                     const Turns& turns) noexcept {
-  const auto all = [&](auto holds) {
-    return holds(turns[0]) && holds(turns[1]) && holds(turns[2]) && holds(turns[3]);
+  // Bit k of each: turn k vouched for as left, as right. Gathered without a
+  // branch: which way a figure runs round is a coin toss.
+  const auto mask = [&](auto turnsThatWay) {
+    return static_cast<unsigned>(turnsThatWay(turns[0])) |
+           static_cast<unsigned>(turnsThatWay(turns[1])) << 1U |
+           static_cast<unsigned>(turnsThatWay(turns[2])) << 2U |
+           static_cast<unsigned>(turnsThatWay(turns[3])) << 3U;
   };
-  const auto left = [](kernel::BoundedTurn t) { return t.TurnsLeft(); };
-  const auto right = [](kernel::BoundedTurn t) { return t.TurnsRight(); };
-  const auto decided = [](kernel::BoundedTurn t) { return t.TurnsLeft() || t.TurnsRight(); };
-  const auto point = [](TMyPoint side) { return side.x == 0.0 && side.y == 0.0; };
+  const unsigned left = mask([](kernel::BoundedTurn t) { return t.TurnsLeft(); });
+  const unsigned right = mask([](kernel::BoundedTurn t) { return t.TurnsRight(); });
+  const auto point = [](TMyPoint side) {
+    return static_cast<unsigned>(side.x == 0.0) & static_cast<unsigned>(side.y == 0.0);
+  };
   // A side of no length (two corners in one place, or corners that differ
   // by less than underflow leaves) makes two straight turns: such a figure
   // answers no here, without the exact stages.
-  const bool aSideIsAPoint = point(s[0]) || point(s[1]) || point(s[2]) || point(s[3]);
-  if (!all(decided) && !aSideIsAPoint) [[unlikely]] {
+  const unsigned aSideIsAPoint = point(s[0]) | point(s[1]) | point(s[2]) | point(s[3]);
+  constexpr unsigned kAll = 0xFU;
+  if ((left | right) != kAll && aSideIsAPoint == 0) [[unlikely]] {
     return InsideByExactTurns(c, s, turns);
   }
-  const bool allLeft = all(left);
-  if (!allLeft && !all(right)) {
+  if (left != kAll && right != kAll) {
     return std::nullopt;
   }
-  return allLeft ? Inside::kLeft : Inside::kRight;
+  return left == kAll ? Inside::kLeft : Inside::kRight;
 }
 
 [[nodiscard]] constexpr double SquaredLength(TMyPoint v) noexcept { return v.x * v.x + v.y * v.y; }
@@ -374,19 +380,23 @@ struct Lengths {
 // (their dot product not negative), or where its turn, less the turn's
 // bound, is at least kPitotSmallestSine times its sides' lengths: the
 // turns' bounds and the lengths carry what rounding could hide. Every side
-// is to be at least `shortest` long.
-[[nodiscard]] bool NoCornerTooSharp(const Lengths& m, const Sides& s, double shortest) noexcept {
-  const Turns turns = TurnsOf(s);
+// is to be at least `shortest` long. All of it evaluated, with no branch:
+// which of the two holds at a corner is a coin toss, and a mistaken branch
+// cost more than the work (docs/performance.md).
+[[nodiscard]] bool NoCornerTooSharp(const Lengths& m, const Sides& s, const Turns& turns,
+                                    double shortest) noexcept {
+  const std::array<double, 4>& l = m.lengths;
   const auto blunt = [&](std::size_t k) {
     const TMyPoint in = s[k];
     const TMyPoint out = s[(k + 1) % 4];
-    const double a = m.lengths[k];
-    const double b = m.lengths[(k + 1) % 4];
-    return (in.x * out.x + in.y * out.y >= 0.0 ||
-            std::fabs(turns[k].turn) - turns[k].bound >= kPitotSmallestSine * (a * b)) &&
-           std::min(a, b) >= shortest;
+    const bool rightAngleOrLess = in.x * out.x + in.y * out.y >= 0.0;
+    const bool turnsEnough =
+        std::fabs(turns[k].turn) - turns[k].bound >= kPitotSmallestSine * (l[k] * l[(k + 1) % 4]);
+    return static_cast<unsigned>(rightAngleOrLess) | static_cast<unsigned>(turnsEnough);
   };
-  return blunt(0) && blunt(1) && blunt(2) && blunt(3);
+  const auto longEnough =
+      static_cast<unsigned>(std::min(std::min(l[0], l[1]), std::min(l[2], l[3])) >= shortest);
+  return (blunt(0) & blunt(1) & blunt(2) & blunt(3) & longEnough) != 0;
 }
 
 // Yes, for a kite or a rhombus on a grid coarse enough that its sides are
@@ -628,7 +638,8 @@ struct CanonicalView {
     return false;
   }
   const Sides sides = SidesAtUnitScale(corners, *scaling);
-  const std::optional<Inside> inside = StrictConvexity(corners, sides, TurnsOf(sides));
+  const Turns turns = TurnsOf(sides);
+  const std::optional<Inside> inside = StrictConvexity(corners, sides, turns);
   if (!inside) {
     return false;
   }
@@ -641,10 +652,11 @@ struct CanonicalView {
   }
   const Lengths lengths = LengthsOf(squares);
   if (DefectAboveTheFinestRefused(lengths, scaling->roundingLargest)) {
-    return !NoCornerTooSharp(lengths, sides, kPitotShortestSide) && CrossingsVerdict(corners);
+    return !NoCornerTooSharp(lengths, sides, turns, kPitotShortestSide) &&
+           CrossingsVerdict(corners);
   }
   if (DefectBelowTheCoarsestAccepted(lengths, scaling->roundingLargest)) {
-    return NoCornerTooSharp(lengths, sides, kPitotAcceptedShortestSide) ||
+    return NoCornerTooSharp(lengths, sides, turns, kPitotAcceptedShortestSide) ||
            CrossingsVerdict(corners);
   }
   return CrossingsMeet(UnitFigureOf(corners, *scaling, sides, lengths, *inside));
@@ -657,7 +669,8 @@ struct CanonicalView {
     return std::nullopt;
   }
   const Sides sides = SidesAtUnitScale(corners, *scaling);
-  if (!StrictConvexity(corners, sides, TurnsOf(sides))) {
+  const Turns turns = TurnsOf(sides);
+  if (!StrictConvexity(corners, sides, turns)) {
     return std::nullopt;
   }
   const Squares squares = SquaresOf(sides);
@@ -666,12 +679,13 @@ struct CanonicalView {
   }
   const Lengths lengths = LengthsOf(squares);
   if (DefectAboveTheFinestRefused(lengths, scaling->roundingLargest)) {
-    return NoCornerTooSharp(lengths, sides, kPitotShortestSide) ? std::optional<bool>(false)
-                                                                : std::nullopt;
+    return NoCornerTooSharp(lengths, sides, turns, kPitotShortestSide) ? std::optional<bool>(false)
+                                                                       : std::nullopt;
   }
   if (DefectBelowTheCoarsestAccepted(lengths, scaling->roundingLargest)) {
-    return NoCornerTooSharp(lengths, sides, kPitotAcceptedShortestSide) ? std::optional<bool>(true)
-                                                                        : std::nullopt;
+    return NoCornerTooSharp(lengths, sides, turns, kPitotAcceptedShortestSide)
+               ? std::optional<bool>(true)
+               : std::nullopt;
   }
   return std::nullopt;
 }
@@ -701,13 +715,14 @@ struct CanonicalView {
     return std::nullopt;
   }
   const Sides sides = SidesAtUnitScale(corners, *scaling);
-  const std::optional<Inside> inside = StrictConvexity(corners, sides, TurnsOf(sides));
+  const Turns turns = TurnsOf(sides);
+  const std::optional<Inside> inside = StrictConvexity(corners, sides, turns);
   if (!inside) {
     return std::nullopt;
   }
   const Lengths lengths = LengthsOf(SquaresOf(sides));
   if (DefectAboveTheFinestRefused(lengths, scaling->roundingLargest) &&
-      NoCornerTooSharp(lengths, sides, kPitotShortestSide)) {
+      NoCornerTooSharp(lengths, sides, turns, kPitotShortestSide)) {
     return std::nullopt;
   }
   const UnitFigure f = UnitFigureOf(corners, *scaling, sides, lengths, *inside);
