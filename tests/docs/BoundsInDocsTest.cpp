@@ -283,6 +283,21 @@ std::vector<Bound> Bounds() {
   const std::string secondSmallest = PowerOfTwo(kernel::kTurnSecondStageRange.smallest);
   const std::string secondLargest = PowerOfTwo(kernel::kTurnSecondStageRange.largest);
 
+  const std::string pitotPerimeter = Decimal(figure::kPitotPerimeterUlps);
+  const std::string pitotLargest = Decimal(figure::kPitotLargestUlps);
+  const std::string pitotSine = PowerOfTwo(figure::kPitotSmallestSine);
+  const std::string pitotSide = PowerOfTwo(figure::kPitotShortestSide);
+  const std::string acceptedLargest = Decimal(figure::kPitotAcceptedLargestUlps);
+  const std::string acceptedPerimeter = Decimal(figure::kPitotAcceptedPerimeterUlps);
+  const std::string acceptedSide = PowerOfTwo(figure::kPitotAcceptedShortestSide);
+  const std::string coveredPerimeter = Digits(figure::CoveredPerimeterUlps(), 4, Rounding::kDown);
+  const std::string coveredLargest = Digits(figure::CoveredLargestUlps(), 5, Rounding::kDown);
+  const std::string grid = PowerOfTwo(1 / figure::kKiteGrid);
+  const std::string refusedSum = Digits(4 * std::sqrt(2.0) * figure::kRefusedPerimeterUlps, 4,
+                                        Rounding::kUp);
+  const std::string refusedSumLargest =
+      Digits(4 * std::sqrt(2.0) * figure::kRefusedLargestUlps, 4, Rounding::kUp);
+
   const std::string centreP = Decimal(figure::kCentrePerimeterUlps);
   const std::string centreL = Decimal(figure::kCentreLargestUlps);
   const std::string radiusP = Decimal(figure::kRadiusPerimeterUlps);
@@ -331,12 +346,15 @@ std::vector<Bound> Bounds() {
         {kFigureProof, "which D > " + refusedTerse + " ensures"},
         {kFigureProof, "the finest defect told apart, " + refusedTerse},
         {kFigureProof, refusedPerimeter + " units of ε against"},
-        {kFigureProof, refusedLargest + " · 4√2 ε L/P on"}}},
+        {kFigureProof, refusedLargest + " · 4√2 ε L/P on"},
+        {kFigureProof, "≥ 4√2 ε (" + refusedPerimeter + " P + " + refusedLargest + " L) = (" +
+                           refusedSum + " P + " + refusedSumLargest + " L) ε"}}},
       {"the test's own rounding, kOwnRoundingUlps",
        {ownRounding},
        {{kFigureProof, "≤ " + ownRounding + " ε P Σ < " + leastPerimeter + " ε P Σ"},
         {kFigureProof, "≥ " + kept + " S / √2 − " + ownRounding + " ε P Σ"},
-        {kFigureProof, "ε Σ′ (" + cornerRounding + " L + " + ownRounding + " P)"}}},
+        {kFigureProof, "ε Σ′ (" + cornerRounding + " L + " + ownRounding + " P)"},
+        {kFigureProof, "≤ 1.0074 S + " + ownRounding + " ε P Σ"}}},
       {"the rounding of the corners, kRoundedCornerRoundingUlps",
        {cornerRounding},
        {{kFigureProof, "ε Σ′ (" + cornerRounding + " L + " + ownRounding + " P)"}}},
@@ -403,7 +421,10 @@ std::vector<Bound> Bounds() {
         {kFigureProof, "sin φ ≥ " + sine},
         {kFigureProof, "sides at least " + roundedSide + " of L = max(its largest coordinate"},
         {kFigureProof, "for sides of at least " + roundedSide + " L"},
-        {kFigureProof, "4 (" + exactSide + ")⁴ " + sine + " = " + smallestDenominatorOfTheorem1}}},
+        {kFigureProof, "4 (" + exactSide + ")⁴ " + sine + " = " + smallestDenominatorOfTheorem1},
+        {kFigureProof, "every corner has sin(θ/2) ≥ " + sine},
+        {kFigureProof, "sin(θ/2) ≥ sin θ / 2 > " + sine},
+        {kFigureProof, "by Lemma 3, sin φ > " + sine}}},
       {"the smallest corner, kSmallestCornerDegrees",
        {corner},
        {{kReadme, "no corner under " + corner},
@@ -415,7 +436,42 @@ std::vector<Bound> Bounds() {
        {exactSide},
        {{kGeometry, "sides at least " + exactSide + " of the largest coordinate"},
         {kFigureProof, "at least " + exactSide + " of its largest coordinate"},
-        {kFigureProof, "4 (" + exactSide + ")⁴ " + sine + " = " + smallestDenominatorOfTheorem1}}},
+        {kFigureProof, "4 (" + exactSide + ")⁴ " + sine + " = " + smallestDenominatorOfTheorem1},
+        {kFigureProof, "far above " + exactSide + " of the largest coordinate"}}},
+      {"Pitot's no, kPitotPerimeterUlps and kPitotLargestUlps",
+       {pitotPerimeter, pitotLargest},
+       {{kFigureProof, "fl((" + pitotPerimeter + " p + " + pitotLargest + " L) ε)"},
+        {kFigureProof, "> (" + pitotPerimeter + " (1 − 8u) − 2) ε P + " + pitotLargest +
+                           " (1 − 8u) ε L"},
+        {kFigureProof, "| `kPitotPerimeterUlps` | " + pitotPerimeter + " |"},
+        {kFigureProof, "| `kPitotLargestUlps` | " + pitotLargest + " |"}}},
+      {"the sharpest corner and the shortest side Pitot's theorem decides, kPitotSmallestSine "
+       "and kPitotShortestSide",
+       {pitotSine, pitotSide},
+       {{kFigureProof, "is at least " + pitotSine + " lₖ lₖ₊₁ (`kPitotSmallestSine`)"},
+        {kFigureProof, "sin θ ≥ " + pitotSine + " (1 − 3u)² (1 − 2u)"},
+        {kFigureProof, "at least " + pitotSide + " at unit scale (`kPitotShortestSide`)"},
+        {kFigureProof, "| `kPitotSmallestSine` | " + pitotSine + " |"},
+        {kFigureProof, "| `kPitotShortestSide` | " + pitotSide + " |"}}},
+      {"Pitot's yes, kPitotAcceptedLargestUlps, kPitotAcceptedPerimeterUlps and "
+       "kPitotAcceptedShortestSide",
+       {acceptedLargest, acceptedPerimeter, acceptedSide},
+       {{kFigureProof, "fl((" + acceptedLargest + " L − " + acceptedPerimeter + " p) ε)"},
+        {kFigureProof, "(" + acceptedLargest + " (1 + 8u) L − " + acceptedPerimeter +
+                           " (1 − 2ε) P + 2 P) ε"},
+        {kFigureProof, "every length at least " + acceptedSide + " at unit scale"},
+        {kFigureProof, "| `kPitotAcceptedLargestUlps` | " + acceptedLargest + " |"},
+        {kFigureProof, "| `kPitotAcceptedPerimeterUlps` | " + acceptedPerimeter + " |"},
+        {kFigureProof, "| `kPitotAcceptedShortestSide` | " + acceptedSide + " |"}}},
+      {"what the allowance covers beside the test's own rounding, CoveredPerimeterUlps and "
+       "CoveredLargestUlps",
+       {coveredPerimeter, coveredLargest},
+       {{kFigureProof, "= ε (" + coveredPerimeter + " P + " + coveredLargest + " L)"}}},
+      {"the grid of the kites decided from their sides, kKiteGrid",
+       {grid},
+       {{kFigureProof, "multiples of h = " + grid + " (1 / `kKiteGrid`)"},
+        {kGeometry, "multiples of " + grid + " times the power of two"},
+        {kFigureProof, "| `kKiteGrid` | " + PowerOfTwo(figure::kKiteGrid) + " |"}}},
       {"how far MeetingPoint moves a coordinate before rounding it, kCrossingMoveUlps",
        {move, moveAscii},
        {{kReadme, "within ½ + " + move + " units in the last place"},

@@ -42,7 +42,7 @@ using figures::Placed;
 using figures::Placement;
 using Parameters = std::vector<long double>;
 
-constexpr long double kEpsilon = figure::kEpsilon;
+constexpr auto kEpsilon = static_cast<long double>(figure::kEpsilon);
 
 long double RoundingLargest(const Outline& o) {
   long double largest = 0;
@@ -244,7 +244,7 @@ std::optional<Drawn> Draw(const Family& f, const Parameters& p) {
   return Drawn{figures::AroundTheUnitCircle(angles, 2 * kPi * p[3]),
                {.away = away, .direction = 2 * kPi * p[4], .decimalExponent = scale},
                corner,
-               p[8] < 0.5 ? (corner + 1) % 4 : (corner + 3) % 4};
+               p[8] < 0.5L ? (corner + 1) % 4 : (corner + 3) % 4};
 }
 
 constexpr std::size_t kFamilyParameters = 9;
@@ -513,7 +513,7 @@ TEST(PitotFilter, TakesInRoundedTangentialFiguresWhereLargestAndPerimeterWeighAl
 // shortest side accepted passes the guard of the denominators.
 TEST(PitotFilter, ConstantsCoverTheProof) {
   const double sqrt8 = 4 * std::sqrt(2.0);
-  const double u = kEpsilon / 2;
+  const double u = figure::kEpsilon / 2;
   // A defect computed above the threshold is, exactly, above the bound.
   EXPECT_GE(figure::kPitotPerimeterUlps * (1 - 8 * u) - figure::kDefectErrorUlps,
             sqrt8 * figure::kRefusedPerimeterUlps);
