@@ -249,9 +249,12 @@ std::optional<Drawn> Draw(const Family& f, const Parameters& p) {
 
 constexpr std::size_t kFamilyParameters = 9;
 
+// A figure as a function of how far one of its corners is slid.
+using Slid = std::function<Outline(long double)>;
+
 // The first figure along a slide, from 0 to `far`, at which `holds` turns
 // from what it is at 0, by bisection; none when it does not turn by `far`.
-std::optional<Outline> Turning(const std::function<Outline(long double)>& slid, long double far,
+std::optional<Outline> Turning(const Slid& slid, long double far,
                                const std::function<bool(const Outline&)>& holds) {
   const bool atStart = holds(slid(0));
   if (holds(slid(far)) == atStart) {
@@ -267,7 +270,7 @@ std::optional<Outline> Turning(const std::function<Outline(long double)>& slid, 
 }
 
 // The last figure along a slide at which `holds` still holds.
-std::optional<Outline> LastHolding(const std::function<Outline(long double)>& slid, long double far,
+std::optional<Outline> LastHolding(const Slid& slid, long double far,
                                    const std::function<bool(const Outline&)>& holds) {
   if (!holds(slid(0)) || holds(slid(far))) {
     return std::nullopt;
@@ -283,7 +286,7 @@ std::optional<Outline> LastHolding(const std::function<Outline(long double)>& sl
 
 // A slide of the drawn figure's corner, outwards for negative `by`, that
 // reaches a defect of about `defect` of the perimeter at 1.
-std::function<Outline(long double)> SlideTowards(const Drawn& d, long double defect) {
+Slid SlideTowards(const Drawn& d, long double defect) {
   constexpr long double kTrial = 1e-3L;
   const long double perUnit =
       figures::PitotDefect(figures::SlidBy(d.unplaced, d.corner, d.towards, kTrial)) / kTrial;
@@ -303,6 +306,29 @@ struct EdgeSeen {
 class RefusedEdges : public testing::TestWithParam<Family> {};
 class AcceptedEdges : public testing::TestWithParam<Family> {};
 
+// A climb over a family towards its worst edge: each drawn figure slid far
+// enough to reach a defect of four times `reach` of it, the edge that
+// `edgeOf` finds along that slide, and `score` of the edge as what is
+// climbed (where `score` records what it sees).
+
+search::Peak ClimbToTheEdges(const Family& family, std::uint64_t seed,
+                             const std::function<long double(const Outline&)>& reach,
+                             const std::function<std::optional<Outline>(const Slid&)>& edgeOf,
+                             const std::function<long double(const Outline&)>& score) {
+  return search::Climb(
+      kFamilyParameters,
+      [&](const Parameters& p) {
+        const auto drawn = Draw(family, p);
+        if (!drawn) {
+          return std::numeric_limits<long double>::quiet_NaN();
+        }
+        const Outline unslid = Placed(drawn->unplaced, drawn->placement);
+        const std::optional<Outline> edge = edgeOf(SlideTowards(*drawn, 4 * reach(unslid)));
+        return edge ? score(*edge) : std::numeric_limits<long double>::quiet_NaN();
+      },
+      seed, 10, 120);
+}
+
 // The theorem's no starts where the defect crosses Theorem 2's bound, with
 // room for the lengths' rounding: never below it, and not far above. The
 // climb seeks the figure whose no starts lowest against its own bound.
@@ -313,37 +339,26 @@ TEST_P(RefusedEdges, NoStartsJustAboveTheoremTwo) {
     const std::optional<bool> v = figure::PitotVerdict(o);
     return v && !*v;
   };
-  const search::Peak peak = search::Climb(
-      kFamilyParameters,
-      [&](const Parameters& p) {
-        const auto drawn = Draw(family, p);
-        if (!drawn) {
-          return std::numeric_limits<long double>::quiet_NaN();
-        }
-        const Outline unslid = Placed(drawn->unplaced, drawn->placement);
-        const auto slid = SlideTowards(*drawn, 4 * RefusedFrom(unslid));
-        const std::optional<Outline> edge = Turning(slid, 1, refused);
-        if (!edge) {
-          return std::numeric_limits<long double>::quiet_NaN();
-        }
-        const long double defect = figures::PitotDefect(*edge);
-        const long double ofBound = defect / RefusedFrom(*edge);
+  const search::Peak peak = ClimbToTheEdges(
+      family, 20261213, RefusedFrom, [&](const Slid& slid) { return Turning(slid, 1, refused); },
+      [&](const Outline& edge) {
+        const long double defect = figures::PitotDefect(edge);
+        const long double ofBound = defect / RefusedFrom(edge);
         seen.least = std::min(seen.least, ofBound);
         // The slide moves the corner by a unit in its last place at a time,
         // which far from the origin changes the defect by a good share of
         // the bound: the edge lies within one such step of the threshold.
-        const long double step = 2 * search::PhysicalLimit(*edge);
-        seen.most = std::max(seen.most, (defect - step) / RefusedFrom(*edge));
+        const long double step = 2 * search::PhysicalLimit(edge);
+        seen.most = std::max(seen.most, (defect - step) / RefusedFrom(edge));
         ++seen.edges;
-        if (figure::CrossingsVerdict(*edge) || figures::Verdict(*edge)) {
+        if (figure::CrossingsVerdict(edge) || figures::Verdict(edge)) {
           if (++seen.disagreements <= 3) {
             ADD_FAILURE() << "refused by the theorem, yes by the crossings: "
-                          << figures::Describe(*edge);
+                          << figures::Describe(edge);
           }
         }
         return -ofBound;
-      },
-      20261213, 10, 120);
+      });
   std::printf("%s: no from %.4Lg of Theorem 2's bound, and within a step of %.4Lg, over %d edges\n",
               family.name.c_str(), seen.least, seen.most, seen.edges);
   ASSERT_FALSE(peak.parameters.empty());
@@ -362,32 +377,21 @@ TEST_P(AcceptedEdges, YesEndsWithinWhatTheAllowanceCovers) {
     const std::optional<bool> v = figure::PitotVerdict(o);
     return v && *v;
   };
-  const search::Peak peak = search::Climb(
-      kFamilyParameters,
-      [&](const Parameters& p) {
-        const auto drawn = Draw(family, p);
-        if (!drawn) {
-          return std::numeric_limits<long double>::quiet_NaN();
-        }
-        const Outline unslid = Placed(drawn->unplaced, drawn->placement);
-        const auto slid = SlideTowards(*drawn, 4 * CoveredTo(unslid));
-        const std::optional<Outline> edge = LastHolding(slid, 1, accepted);
-        if (!edge) {
-          return std::numeric_limits<long double>::quiet_NaN();
-        }
-        const long double ofCovered = figures::PitotDefect(*edge) / CoveredTo(*edge);
+  const search::Peak peak = ClimbToTheEdges(
+      family, 20261214, CoveredTo, [&](const Slid& slid) { return LastHolding(slid, 1, accepted); },
+      [&](const Outline& edge) {
+        const long double ofCovered = figures::PitotDefect(edge) / CoveredTo(edge);
         seen.least = std::min(seen.least, ofCovered);
         seen.most = std::max(seen.most, ofCovered);
         ++seen.edges;
-        if (!figure::CrossingsVerdict(*edge) || !figures::Verdict(*edge)) {
+        if (!figure::CrossingsVerdict(edge) || !figures::Verdict(edge)) {
           if (++seen.disagreements <= 3) {
             ADD_FAILURE() << "accepted by the theorem, no by the crossings: "
-                          << figures::Describe(*edge);
+                          << figures::Describe(edge);
           }
         }
         return ofCovered;
-      },
-      20261214, 10, 120);
+      });
   std::printf("%s: yes up to %.4Lg to %.4Lg of what the allowance covers over %d edges\n",
               family.name.c_str(), seen.least, seen.most, seen.edges);
   ASSERT_FALSE(peak.parameters.empty());
