@@ -109,7 +109,8 @@ inline constexpr double kRefusedLargestUlps = 1.09;
 // Pitot's theorem as a filter in front of the crossings, where it is proven
 // to give their verdict (docs/proofs/figure-test.md, section 10). The
 // defect a + c - b - d that the lengths give lies within kDefectErrorUlps
-// kEpsilon P of the figure's own.
+// kEpsilon P of the figure's own, to first order, and a unit roundoff of
+// itself.
 inline constexpr double kDefectErrorUlps = 2.0;
 
 // No, where the lengths' defect exceeds

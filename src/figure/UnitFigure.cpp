@@ -423,10 +423,13 @@ struct Lengths {
   }
   // At unit scale times the grid every coordinate is below 2^18, where
   // adding and taking away 1.5 * 2^52 rounds it to an integer, to nearest.
-  const double toGrid = scaling.scale * kKiteGrid;
+  // Brought there in two steps, each a power of two that rounds nothing:
+  // the grid's, which only grows a coordinate below 2^18, then the
+  // scaling's, at most 2^17 down, back to no less than the coordinate. The
+  // two powers multiplied first would overflow for figures below 2^-1006.
   const auto onTheGrid = [&](double v) {
     constexpr double kRoundsToInteger = 0x1.8p52;
-    const double g = v * toGrid;
+    const double g = (v * kKiteGrid) * scaling.scale;
     return (g + kRoundsToInteger) - kRoundsToInteger == g;
   };
   return std::all_of(c.begin(), c.end(),

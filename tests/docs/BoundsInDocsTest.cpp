@@ -293,8 +293,8 @@ std::vector<Bound> Bounds() {
   const std::string coveredPerimeter = Digits(figure::CoveredPerimeterUlps(), 4, Rounding::kDown);
   const std::string coveredLargest = Digits(figure::CoveredLargestUlps(), 5, Rounding::kDown);
   const std::string grid = PowerOfTwo(1 / figure::kKiteGrid);
-  const std::string refusedSum = Digits(4 * std::sqrt(2.0) * figure::kRefusedPerimeterUlps, 4,
-                                        Rounding::kUp);
+  const std::string refusedSum =
+      Digits(4 * std::sqrt(2.0) * figure::kRefusedPerimeterUlps, 4, Rounding::kUp);
   const std::string refusedSumLargest =
       Digits(4 * std::sqrt(2.0) * figure::kRefusedLargestUlps, 4, Rounding::kUp);
 
@@ -441,8 +441,8 @@ std::vector<Bound> Bounds() {
       {"Pitot's no, kPitotPerimeterUlps and kPitotLargestUlps",
        {pitotPerimeter, pitotLargest},
        {{kFigureProof, "fl((" + pitotPerimeter + " p + " + pitotLargest + " L) ε)"},
-        {kFigureProof, "> (" + pitotPerimeter + " (1 − 8u) − 2) ε P + " + pitotLargest +
-                           " (1 − 8u) ε L"},
+        {kFigureProof,
+         "> (" + pitotPerimeter + " (1 − 9u) − 2) ε P + " + pitotLargest + " (1 − 9u) ε L"},
         {kFigureProof, "| `kPitotPerimeterUlps` | " + pitotPerimeter + " |"},
         {kFigureProof, "| `kPitotLargestUlps` | " + pitotLargest + " |"}}},
       {"the sharpest corner and the shortest side Pitot's theorem decides, kPitotSmallestSine "
@@ -457,8 +457,8 @@ std::vector<Bound> Bounds() {
        "kPitotAcceptedShortestSide",
        {acceptedLargest, acceptedPerimeter, acceptedSide},
        {{kFigureProof, "fl((" + acceptedLargest + " L − " + acceptedPerimeter + " p) ε)"},
-        {kFigureProof, "(" + acceptedLargest + " (1 + 8u) L − " + acceptedPerimeter +
-                           " (1 − 2ε) P + 2 P) ε"},
+        {kFigureProof,
+         "(" + acceptedLargest + " (1 + 8u) L − " + acceptedPerimeter + " (1 − 2.5ε) P + 2 P) ε"},
         {kFigureProof, "every length at least " + acceptedSide + " at unit scale"},
         {kFigureProof, "| `kPitotAcceptedLargestUlps` | " + acceptedLargest + " |"},
         {kFigureProof, "| `kPitotAcceptedPerimeterUlps` | " + acceptedPerimeter + " |"},

@@ -456,6 +456,24 @@ Outline IntegerKite(double top) {
   return {TMyPoint(0, top), TMyPoint(3, 0), TMyPoint(0, -5), TMyPoint(-3, 0)};
 }
 
+// Each coordinate times 2^exponent: exact for the figures here.
+Outline Scaled(const Outline& o, int exponent) {
+  Outline scaled;
+  std::transform(o.begin(), o.end(), scaled.begin(), [&](TMyPoint p) {
+    return TMyPoint(std::ldexp(p.x, exponent), std::ldexp(p.y, exponent));
+  });
+  return scaled;
+}
+
+// Below 2^-1006 the grid's power of two times the scaling's overflows: a
+// figure there whose squared sides pair up as computed, though it is no
+// kite and its corners lie on no grid.
+const Outline kPairedButNoKiteBelow2ToTheMinus1006{
+    TMyPoint(-0x1.6520ba9d4807ep-1013, -0x1.618de133ea8a5p-1014),
+    TMyPoint(0x1.a82a0277a0154p-1014, -0x1.abce68fff0bd2p-1013),
+    TMyPoint(0x1.677f33adebc76p-1013, 0x1.6129a74b47c66p-1014),
+    TMyPoint(-0x1.a36d105658967p-1014, 0x1.ab9c4c0b9f5b5p-1013)};
+
 class Guards : public testing::TestWithParam<Guarded> {};
 
 TEST_P(Guards, DecideOnTheirSide) {
@@ -481,11 +499,34 @@ INSTANTIATE_TEST_SUITE_P(
         Guarded{"kite_on_a_grid_twice_as_fine", KiteOnGrid(0x1p-18), std::nullopt, true},
         Guarded{"integer_kite_below_2_to_the_18", IntegerKite(262143), true, true},
         Guarded{"integer_kite_above_2_to_the_18", IntegerKite(262145), std::nullopt, true},
+        Guarded{"kite_on_the_grid_below_2_to_the_minus_1006", Scaled(KiteOnGrid(0x1p-17), -1010),
+                true, true},
+        Guarded{"kite_with_zeros_below_2_to_the_minus_1006", Scaled(IntegerKite(7), -1015), true,
+                true},
+        Guarded{"paired_but_no_kite_below_2_to_the_minus_1006",
+                kPairedButNoKiteBelow2ToTheMinus1006, std::nullopt, true},
         Guarded{"the_programs_own_square",
                 {TMyPoint(0, 0), TMyPoint(0, 3), TMyPoint(3, 3), TMyPoint(3, 0)},
                 true,
                 true}),
     [](const testing::TestParamInfo<Guarded>& row) { return row.param.name; });
+
+// The grid is relative to the figure's own scale: an integer kite keeps
+// its yes from its squared sides under every power of two that leaves its
+// largest coordinate from 2^-1022 up and below 2^18, and is left to the
+// crossings beyond; the crossings answer yes at every scale.
+TEST(PitotFilter, DecidesKitesOnTheGridUnderEveryPowerOfTwo) {
+  const Outline kite = IntegerKite(262143);  // largest coordinate just below 2^18
+  for (int exponent = -1050; exponent <= 1000; ++exponent) {
+    const Outline o = Scaled(kite, exponent);
+    const long double largest = 262143.0L * std::pow(2.0L, exponent);
+    // From the smallest normal double up, the scaling takes no first step.
+    const bool onTheGrid = largest >= 0x1p-1022L && largest < 0x1p18L;
+    EXPECT_EQ(figure::PitotVerdict(o), onTheGrid ? std::optional<bool>(true) : std::nullopt)
+        << "2^" << exponent;
+    EXPECT_TRUE(figure::CrossingsVerdict(o)) << "2^" << exponent;
+  }
+}
 
 // Where the corners' rounding and the perimeter both weigh in, L about P:
 // rounded tangential figures whose own defect is 1.2 to 1.6 units of
@@ -519,9 +560,9 @@ TEST(PitotFilter, ConstantsCoverTheProof) {
   const double sqrt8 = 4 * std::sqrt(2.0);
   const double u = figure::kEpsilon / 2;
   // A defect computed above the threshold is, exactly, above the bound.
-  EXPECT_GE(figure::kPitotPerimeterUlps * (1 - 8 * u) - figure::kDefectErrorUlps,
+  EXPECT_GE(figure::kPitotPerimeterUlps * (1 - 9 * u) - figure::kDefectErrorUlps,
             sqrt8 * figure::kRefusedPerimeterUlps);
-  EXPECT_GE(figure::kPitotLargestUlps * (1 - 8 * u), sqrt8 * figure::kRefusedLargestUlps);
+  EXPECT_GE(figure::kPitotLargestUlps * (1 - 9 * u), sqrt8 * figure::kRefusedLargestUlps);
   // Computed below the threshold, it is within what is covered.
   EXPECT_LE(figure::kPitotAcceptedLargestUlps * (1 + 8 * u), figure::CoveredLargestUlps());
   EXPECT_LE(figure::kDefectErrorUlps - figure::kPitotAcceptedPerimeterUlps,
