@@ -301,6 +301,14 @@ struct EdgeSeen {
   long double most = 0;
   int edges = 0;
   int disagreements = 0;
+
+  // An edge where the theorem and the crossings disagree: the first few
+  // named, every one counted.
+  void Disagreement(const char* what, const Outline& edge) {
+    if (++disagreements <= 3) {
+      ADD_FAILURE() << what << figures::Describe(edge);
+    }
+  }
 };
 
 class RefusedEdges : public testing::TestWithParam<Family> {};
@@ -352,10 +360,7 @@ TEST_P(RefusedEdges, NoStartsJustAboveTheoremTwo) {
         seen.most = std::max(seen.most, (defect - step) / RefusedFrom(edge));
         ++seen.edges;
         if (figure::CrossingsVerdict(edge) || figures::Verdict(edge)) {
-          if (++seen.disagreements <= 3) {
-            ADD_FAILURE() << "refused by the theorem, yes by the crossings: "
-                          << figures::Describe(edge);
-          }
+          seen.Disagreement("refused by the theorem, yes by the crossings: ", edge);
         }
         return -ofBound;
       });
@@ -385,10 +390,7 @@ TEST_P(AcceptedEdges, YesEndsWithinWhatTheAllowanceCovers) {
         seen.most = std::max(seen.most, ofCovered);
         ++seen.edges;
         if (!figure::CrossingsVerdict(edge) || !figures::Verdict(edge)) {
-          if (++seen.disagreements <= 3) {
-            ADD_FAILURE() << "accepted by the theorem, no by the crossings: "
-                          << figures::Describe(edge);
-          }
+          seen.Disagreement("accepted by the theorem, no by the crossings: ", edge);
         }
         return ofCovered;
       });
