@@ -73,8 +73,7 @@ struct UnitScaling {
   const int preExponent = largest > kLargestSidesScaled ? -1 : kSubnormalExponentStep;
   return UnitScaling{ScaledByPowerOfTwo(1.0, preExponent),
                      ScaledByPowerOfTwo(1.0, exponent - preExponent),
-                     std::max(ScaledByPowerOfTwo(largest, exponent),
-                              ScaledByPowerOfTwo(kRoundingFloor, exponent))};
+                     ScaledByPowerOfTwo(RoundingLargest(largest), exponent)};
 }
 
 // The sides, not the corners, are brought to unit size, so that a figure

@@ -109,22 +109,14 @@ Units ErrorInUnits(const Kite& kite) {
   // The larger Sigma of the two pairings: the library's is one of them.
   const long double sigma = 2 / std::min(std::sin((f.angles[0] + f.angles[3]) / 2),
                                          std::sin((f.angles[0] + f.angles[1]) / 2));
-  const long double unit = static_cast<long double>(incircle::figure::kEpsilon) * sigma;
-  const long double centreBound =
-      (static_cast<long double>(incircle::figure::kCentrePerimeterUlps) * f.perimeter +
-       static_cast<long double>(incircle::figure::kCentreLargestUlps) * f.largest) *
-      unit;
-  const long double radiusBound =
-      (static_cast<long double>(incircle::figure::kRadiusPerimeterUlps) * f.perimeter +
-       static_cast<long double>(incircle::figure::kRadiusLargestUlps) * f.largest) *
-      unit;
+  const figures::CircleBounds bounds = figures::CircleBoundsOf(f, sigma);
   const auto off = [](double computed, const mpq_class& exact) {
     const mpq_class difference = mpq_class(computed) - exact;
     return std::fabs(static_cast<long double>(difference.get_d()));
   };
   const long double centreOff =
       std::max(off(circle->centre.x, kite.centreX), off(circle->centre.y, kite.centreY));
-  return {centreOff / centreBound, off(circle->radius, kite.radius) / radiusBound};
+  return {centreOff / bounds.centre, off(circle->radius, kite.radius) / bounds.radius};
 }
 
 TEST(ExactIncircle, OfASquareKiteAndRhombusIsRecoveredWithinTheBounds) {

@@ -102,6 +102,26 @@ struct WideFigure {
   return std::fabs(WideCross(along, {p.x - from.x, p.y - from.y})) / std::hypot(along.x, along.y);
 }
 
+// The proven bounds of the centre's coordinates and of the radius for the
+// figure `f` whose bisectors cross at Sigma = `sigma`, read from
+// InscribedCircle.h. In long double, whose range holds the bounds of
+// subnormal figures too.
+struct CircleBounds {
+  long double centre = 0;
+  long double radius = 0;
+};
+
+[[nodiscard]] inline CircleBounds CircleBoundsOf(const WideFigure& f, long double sigma) {
+  const long double epsilonSigma = static_cast<long double>(incircle::figure::kEpsilon) * sigma;
+  const auto bound = [&](double perimeterUlps, double largestUlps) {
+    return (static_cast<long double>(perimeterUlps) * f.perimeter +
+            static_cast<long double>(largestUlps) * f.largest) *
+           epsilonSigma;
+  };
+  return {bound(incircle::figure::kCentrePerimeterUlps, incircle::figure::kCentreLargestUlps),
+          bound(incircle::figure::kRadiusPerimeterUlps, incircle::figure::kRadiusLargestUlps)};
+}
+
 // The error of `circle`, the library's circle of the figure `c`, in units of
 // its bounds: the centre against both crossings of a pairing, the radius
 // against the mean distance from their midpoint to the four sides' lines.
@@ -119,16 +139,7 @@ struct WideFigure {
     const long double halfTurn =
         pairing == 0 ? (f.angles[0] + f.angles[3]) / 2 : (f.angles[0] + f.angles[1]) / 2;
     const long double sigma = 2 / std::sin(halfTurn);
-    // In long double, whose range holds the bounds of subnormal figures too.
-    const long double epsilonSigma = static_cast<long double>(incircle::figure::kEpsilon) * sigma;
-    const long double centreBound =
-        (static_cast<long double>(incircle::figure::kCentrePerimeterUlps) * f.perimeter +
-         static_cast<long double>(incircle::figure::kCentreLargestUlps) * f.largest) *
-        epsilonSigma;
-    const long double radiusBound =
-        (static_cast<long double>(incircle::figure::kRadiusPerimeterUlps) * f.perimeter +
-         static_cast<long double>(incircle::figure::kRadiusLargestUlps) * f.largest) *
-        epsilonSigma;
+    const CircleBounds bounds = CircleBoundsOf(f, sigma);
     const long double centreOff =
         std::max({std::fabs(centre.x - x1.x), std::fabs(centre.y - x1.y),
                   std::fabs(centre.x - x2.x), std::fabs(centre.y - x2.y)});
@@ -137,9 +148,9 @@ struct WideFigure {
     for (std::size_t k = 0; k < 4; ++k) {
       meanDistance += DistanceToSide(f, k, middle) / 4;
     }
-    const long double centreUnits = centreOff / centreBound;
+    const long double centreUnits = centreOff / bounds.centre;
     const long double radiusUnits =
-        std::fabs(static_cast<long double>(circle.radius) - meanDistance) / radiusBound;
+        std::fabs(static_cast<long double>(circle.radius) - meanDistance) / bounds.radius;
     if (std::max(centreUnits, radiusUnits) < std::max(best.centreUnits, best.radiusUnits)) {
       best = {centreUnits, radiusUnits, f.perimeter, f.largest, sigma};
     }
