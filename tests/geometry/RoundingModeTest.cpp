@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 #include "FigureSearch.h"
 #include "Figures.h"
 #include "Utmypoint.h"
@@ -214,5 +218,69 @@ TEST(RoundingMode, FiguresAtTheEdgeOfTheVerdictGetItInEveryMode) {
   // Half the figures lie on each side of the edge.
   EXPECT_EQ(yeses, 4 * edges.size() / 2);
 }
+
+// The processor's own ways to drop subnormals, which a program may turn on
+// for speed: on x86-64 flush-to-zero and denormals-are-zero (MXCSR bits 15
+// and 6), on ARM64 flush-to-zero (FPCR bit 24). Returns the state before.
+#if defined(__x86_64__) || defined(_M_X64)
+constexpr unsigned kDropSubnormals = 0x8040U;
+unsigned SubnormalState() { return _mm_getcsr(); }
+void SetSubnormalState(unsigned state) { _mm_setcsr(state); }
+#elif defined(__aarch64__)
+constexpr unsigned long kDropSubnormals = 1UL << 24U;
+unsigned long SubnormalState() {
+  unsigned long fpcr = 0;
+  asm volatile("mrs %0, fpcr" : "=r"(fpcr));
+  return fpcr;
+}
+void SetSubnormalState(unsigned long state) { asm volatile("msr fpcr, %0" : : "r"(state)); }
+#endif
+
+#if defined(__x86_64__) || defined(_M_X64) || defined(__aarch64__)
+// Figures and points where a subnormal matters: each construction and the
+// figure test give the bits they give by default with subnormals dropped,
+// and leave the setting as they found it.
+TEST(RoundingMode, DroppingSubnormalsChangesNothing) {
+  std::mt19937_64 random(1024);
+  std::uniform_real_distribution<double> unit(0.5, 2.0);
+  constexpr double kTiny = 0x1p-1070;  // a few units of the smallest subnormal
+  std::vector<Outline> outlines;
+  for (int i = 0; i < 200; ++i) {
+    const double a = unit(random);
+    const double b = unit(random);
+    // A kite of subnormal size, and a rectangle whose width underflows.
+    outlines.push_back({TMyPoint(0, a * kTiny * 64), TMyPoint(b * kTiny * 16, 0),
+                        TMyPoint(0, -kTiny * 32), TMyPoint(-b * kTiny * 16, 0)});
+    outlines.push_back(
+        {TMyPoint(0, 0), TMyPoint(a, 0), TMyPoint(a, b * 0x1p-1030), TMyPoint(0, b * 0x1p-1030)});
+  }
+  const auto everything = [](const Outline& o) {
+    TMyRectangle figure;
+    figure.corners = o;
+    const std::optional<TMyCircle> circle = figure.InscribedCircle();
+    const std::optional<TMyPoint> meeting = MeetingPoint(o[0], o[2], o[1], o[3]);
+    const TMyPoint bisector = BisectorPoint(o[0], o[1], o[3]);
+    return std::vector<std::uint64_t>{
+        figure.CanInscribeCircle() ? 1U : 0U, circle ? Bits(circle->centre.x) : 2U,
+        circle ? Bits(circle->radius) : 2U,   meeting ? Bits(meeting->x) ^ Bits(meeting->y) : 3U,
+        Bits(bisector.x) ^ Bits(bisector.y),  Bits(Cross(o[1], o[2])),
+        Bits(o[1].DistanceTo(o[2]))};
+  };
+  const auto before = SubnormalState();
+  std::size_t yeses = 0;
+  for (const Outline& o : outlines) {
+    const std::vector<std::uint64_t> expected = everything(o);
+    yeses += expected[0];
+    SetSubnormalState(before | kDropSubnormals);
+    const std::vector<std::uint64_t> dropped = everything(o);
+    const auto after = SubnormalState();
+    SetSubnormalState(before);
+    EXPECT_EQ(after, before | kDropSubnormals) << "the setting was not handed back";
+    EXPECT_EQ(dropped, expected) << figures::Describe(o);
+  }
+  // The subnormal kites have their incircle: the test sees them answer.
+  EXPECT_GE(yeses, outlines.size() / 2);
+}
+#endif
 
 }  // namespace
